@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that Lumbra needs to build, run and test. Safe to run again: when every
+# package is already there it only checks and returns.
+set -euo pipefail
+
+packages=(
+    # build
+    cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev
+    googletest libgtest-dev libbenchmark-dev
+    # desktop integration checks
+    desktop-file-utils
+    # end-to-end tests: a real X server, a window manager, X event and screenshot tools
+    xvfb openbox x11-utils xdotool imagemagick fonts-dejavu-core
+)
+
+missing=()
+for package in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+        missing+=("$package")
+    fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing: ${missing[*]}"
+as_root=()
+[ "$(id -u)" -eq 0 ] || as_root=(sudo)
+export DEBIAN_FRONTEND=noninteractive
+"${as_root[@]}" apt-get update -qq
+"${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

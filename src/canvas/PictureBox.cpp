@@ -1,0 +1,176 @@
+#include "canvas/PictureBox.h"
+
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+#include "runtime/RuntimeError.h"
+#include "runtime/SystemColours.h"
+#include "runtime/Twips.h"
+
+namespace lumbra {
+namespace {
+
+int buttonBit(Qt::MouseButton button) {
+    switch (button) {
+        case Qt::LeftButton: return 1;
+        case Qt::RightButton: return 2;
+        case Qt::MiddleButton: return 4;
+        default: return 0;
+    }
+}
+
+int buttonSet(Qt::MouseButtons buttons) {
+    return (buttons & Qt::LeftButton ? 1 : 0) | (buttons & Qt::RightButton ? 2 : 0) |
+           (buttons & Qt::MiddleButton ? 4 : 0);
+}
+
+int shiftState(Qt::KeyboardModifiers modifiers) {
+    return (modifiers & Qt::ShiftModifier ? 1 : 0) | (modifiers & Qt::ControlModifier ? 2 : 0) |
+           (modifiers & Qt::AltModifier ? 4 : 0);
+}
+
+int twipsToWholePixels(double twips) { return int(std::nearbyint(std::clamp(twipsToPixels(twips), -1e9, 1e9))); }
+
+}  // namespace
+
+PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    resizeImage(0, 0);
+}
+
+void PictureBox::setBackColor(Colour colour) {
+    backColor_ = colour;
+    cls();
+}
+
+void PictureBox::setFillStyle(int style) {
+    if (style != kSolid && style != kTransparent) raise(kInvalidPropertyValue);
+    fillStyle_ = style;
+}
+
+void PictureBox::setDrawMode(int mode) {
+    if (mode < 1 || mode > 16) raise(kInvalidPropertyValue);
+    drawMode_ = mode;
+}
+
+void PictureBox::setDrawWidth(int width) {
+    if (width < 1 || width > 32767) raise(kInvalidPropertyValue);
+    drawWidth_ = width;
+}
+
+void PictureBox::setPicture(Picture picture) {
+    if (autoSize_ && !picture.isEmpty()) {
+        // The new image is built before anything changes, so a picture too large to hold leaves all as it was.
+        Surface image(picture.width(), picture.height());
+        composeOnBackground(picture, resolved(backColor_), image);
+        image_ = std::move(image);
+        picture_ = std::move(picture);
+        resize(image_.width() + 2 * kBorder, image_.height() + 2 * kBorder);
+        update();
+        return;
+    }
+    picture_ = std::move(picture);
+    cls();
+}
+
+void PictureBox::cls() {
+    composeOnBackground(picture_, resolved(backColor_), image_);
+    update();
+}
+
+std::uint32_t PictureBox::resolved(Colour colour) const { return resolvePixel(colour, palette()); }
+
+Pen PictureBox::pen(std::optional<Colour> colour) const {
+    return Pen{resolved(colour.value_or(foreColor_)) & 0xFFFFFFu, drawWidth_, drawMode_};
+}
+
+std::optional<std::uint32_t> PictureBox::interior() const {
+    if (fillStyle_ != kSolid) return std::nullopt;
+    return resolved(fillColor_) & 0xFFFFFFu;
+}
+
+void PictureBox::line(float x1, float y1, float x2, float y2, std::optional<Colour> colour, LineShape shape) {
+    switch (shape) {
+        case LineShape::Segment: repaintTouched(image_.line(x1, y1, x2, y2, pen(colour))); break;
+        case LineShape::Box: repaintTouched(image_.box(x1, y1, x2, y2, pen(colour), interior())); break;
+        case LineShape::FilledBox: repaintTouched(image_.filledBox(x1, y1, x2, y2, pen(colour))); break;
+    }
+}
+
+void PictureBox::circle(float x, float y, float radius, std::optional<Colour> colour) {
+    repaintTouched(image_.circle(x, y, radius, pen(colour), interior()));
+}
+
+void PictureBox::pset(float x, float y, std::optional<Colour> colour) {
+    repaintTouched(image_.point(x, y, pen(colour)));
+}
+
+void PictureBox::repaintTouched(const PixelRect& touched) {
+    if (!touched.isEmpty()) update(touched.left + kBorder, touched.top + kBorder, touched.width, touched.height);
+}
+
+void PictureBox::setLeft(float twips) {
+    leftTwips_ = twips;
+    place();
+}
+
+void PictureBox::setTop(float twips) {
+    topTwips_ = twips;
+    place();
+}
+
+void PictureBox::place() { move(twipsToWholePixels(leftTwips_), twipsToWholePixels(topTwips_)); }
+
+float PictureBox::widthTwips() const { return float(pixelsToTwips(width())); }
+float PictureBox::heightTwips() const { return float(pixelsToTwips(height())); }
+
+void PictureBox::setSizeTwips(float width, float height) {
+    const int outerWidth = std::max(2 * kBorder, twipsToWholePixels(width));
+    const int outerHeight = std::max(2 * kBorder, twipsToWholePixels(height));
+    resizeImage(outerWidth - 2 * kBorder, outerHeight - 2 * kBorder);
+    resize(outerWidth, outerHeight);
+}
+
+void PictureBox::resizeImage(int width, int height) {
+    // What was drawn stays where it fits; new area shows the background.
+    Surface resized(width, height, resolved(backColor_));
+    const int keepWidth = std::min(width, image_.width());
+    for (int y = 0; y < std::min(height, image_.height()); ++y)
+        std::copy_n(image_.bits() + std::size_t(y) * std::size_t(image_.width()), keepWidth,
+                    resized.bits() + std::size_t(y) * std::size_t(width));
+    image_ = std::move(resized);
+}
+
+void PictureBox::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    if (image_.isEmpty()) return;
+    // The image is shown straight from the surface's pixels; only the exposed part is drawn.
+    const QImage view(reinterpret_cast<const uchar*>(image_.bits()), image_.width(), image_.height(),
+                      qsizetype(image_.width()) * 4, QImage::Format_RGB32);
+    const QRect exposed = event->rect().intersected(QRect(kBorder, kBorder, image_.width(), image_.height()));
+    painter.drawImage(exposed.topLeft(), view, exposed.translated(-kBorder, -kBorder));
+}
+
+void PictureBox::mousePressEvent(QMouseEvent* event) {
+    const QPointF at = event->position() - QPointF(kBorder, kBorder);
+    emit mouseDown(buttonBit(event->button()), shiftState(event->modifiers()), float(at.x()), float(at.y()));
+}
+
+void PictureBox::mouseMoveEvent(QMouseEvent* event) {
+    const QPointF at = event->position() - QPointF(kBorder, kBorder);
+    emit mouseMove(buttonSet(event->buttons()), shiftState(event->modifiers()), float(at.x()), float(at.y()));
+}
+
+void PictureBox::mouseReleaseEvent(QMouseEvent* event) {
+    const QPointF at = event->position() - QPointF(kBorder, kBorder);
+    emit mouseUp(buttonBit(event->button()), shiftState(event->modifiers()), float(at.x()), float(at.y()));
+}
+
+}  // namespace lumbra

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace lumbra {
+
+// A rectangle of whole pixels; the result of a primitive is the area it touched, for repainting.
+struct PixelRect {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+
+    bool isEmpty() const { return width <= 0 || height <= 0; }
+    PixelRect united(const PixelRect& other) const;
+    friend bool operator==(const PixelRect&, const PixelRect&) = default;
+};
+
+// How a primitive draws: the pen colour (0xRRGGBB), its width in pixels and the binary raster
+// operation (1 to 16) that combines each covered pixel with the surface.
+struct Pen {
+    std::uint32_t colour = 0;
+    int width = 1;
+    int drawMode = 13;
+};
+
+// Pixels plus the drawing primitives. Pixels are 32 bits, 0x..RRGGBB, row after row with no padding,
+// the layout of QImage::Format_RGB32. Drawing combines only the 24 colour bits and leaves the top byte
+// of every pixel as it was. Coordinates are pixels as floats; pixel (i, j) is the point (i, j).
+// Each primitive covers each pixel at most once, is clipped to the surface before it is rasterised and
+// costs in proportion to the pixels it touches, never to the size of the surface.
+class Surface {
+public:
+    Surface() = default;
+    // Throws std::bad_alloc when the pixels cannot be held.
+    Surface(int width, int height, std::uint32_t colour = 0);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    bool isEmpty() const { return width_ <= 0 || height_ <= 0; }
+    std::uint32_t* bits() { return pixels_.data(); }
+    const std::uint32_t* bits() const { return pixels_.data(); }
+    std::uint32_t pixel(int x, int y) const { return pixels_[std::size_t(y) * std::size_t(width_) + std::size_t(x)]; }
+    void setPixel(int x, int y, std::uint32_t value) {
+        pixels_[std::size_t(y) * std::size_t(width_) + std::size_t(x)] = value;
+    }
+    void fill(std::uint32_t colour);
+
+    // A segment from (x1, y1) to (x2, y2): the start pixel drawn, the end pixel not (width 1); wider
+    // pens cover the band along it plus a round cap at each end.
+    PixelRect line(float x1, float y1, float x2, float y2, const Pen& pen);
+    // The rectangle with these opposite corners, outlined with the pen; the inside of the outline takes
+    // `interior` (through the same raster operation) when given and is left alone otherwise.
+    PixelRect box(float x1, float y1, float x2, float y2, const Pen& pen, std::optional<std::uint32_t> interior);
+    // The rectangle with these opposite corners covered with the pen colour, outline area included.
+    PixelRect filledBox(float x1, float y1, float x2, float y2, const Pen& pen);
+    // The circle of this radius about (x, y), outlined with the pen; its inside takes `interior` when given.
+    PixelRect circle(float x, float y, float radius, const Pen& pen, std::optional<std::uint32_t> interior);
+    // One dot of the pen's width centred on the rounded position.
+    PixelRect point(float x, float y, const Pen& pen);
+
+private:
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<std::uint32_t> pixels_;
+};
+
+}  // namespace lumbra

@@ -1,0 +1,72 @@
+#include "runtime/QtPorts.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <vector>
+
+#include "runtime/MessageBoxCodes.h"
+#include "runtime/Twips.h"
+
+namespace lumbra {
+namespace {
+
+struct ButtonChoice {
+    QMessageBox::StandardButton button;
+    int result;
+};
+
+std::vector<ButtonChoice> buttonSet(int buttons) {
+    using B = QMessageBox;
+    switch (buttons & msgbox::kButtonSetMask) {
+        case msgbox::kOkCancel: return {{B::Ok, msgbox::kOk}, {B::Cancel, msgbox::kCancel}};
+        case msgbox::kAbortRetryIgnore:
+            return {{B::Abort, msgbox::kAbort}, {B::Retry, msgbox::kRetry}, {B::Ignore, msgbox::kIgnore}};
+        case msgbox::kYesNoCancel:
+            return {{B::Yes, msgbox::kYes}, {B::No, msgbox::kNo}, {B::Cancel, msgbox::kCancel}};
+        case msgbox::kYesNo: return {{B::Yes, msgbox::kYes}, {B::No, msgbox::kNo}};
+        case msgbox::kRetryCancel: return {{B::Retry, msgbox::kRetry}, {B::Cancel, msgbox::kCancel}};
+        default: return {{B::Ok, msgbox::kOk}};
+    }
+}
+
+QMessageBox::Icon icon(int buttons) {
+    switch (buttons & msgbox::kIconMask) {
+        case msgbox::kCritical: return QMessageBox::Critical;
+        case msgbox::kQuestion: return QMessageBox::Question;
+        case msgbox::kExclamation: return QMessageBox::Warning;
+        case msgbox::kInformation: return QMessageBox::Information;
+        default: return QMessageBox::NoIcon;
+    }
+}
+
+}  // namespace
+
+int QtMessageBox::show(const QString& prompt, int buttons, const QString& title) {
+    QMessageBox box(icon(buttons), title, prompt, QMessageBox::NoButton, QApplication::activeWindow());
+    const std::vector<ButtonChoice> choices = buttonSet(buttons);
+    for (const ButtonChoice& choice : choices) box.addButton(choice.button);
+    const std::size_t defaultIndex = std::size_t((buttons & msgbox::kDefaultButtonMask) >> 8);
+    if (defaultIndex < choices.size()) box.setDefaultButton(choices[defaultIndex].button);
+    box.exec();
+    const QAbstractButton* clicked = box.clickedButton();
+    for (const ButtonChoice& choice : choices)
+        if (clicked == box.button(choice.button)) return choice.result;
+    // Closed without a button (Escape on a box with Cancel or No, say): that button's answer.
+    return choices.size() == 1 ? choices.front().result : msgbox::kCancel;
+}
+
+QSizeF QtScreen::sizeInTwips() const {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) return {};
+    const QSize pixels = screen->geometry().size();
+    return {pixelsToTwips(pixels.width()), pixelsToTwips(pixels.height())};
+}
+
+void QtProgramEnd::end() {
+    // Leaves every event loop, nested modal ones included, so no further handler runs.
+    QCoreApplication::exit(0);
+}
+
+}  // namespace lumbra

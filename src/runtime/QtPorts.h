@@ -1,0 +1,23 @@
+#pragma once
+
+
+#include "runtime/Ports.h"
+
+namespace lumbra {
+
+class QtMessageBox : public MessageBoxPort {
+public:
+    int show(const QString& prompt, int buttons, const QString& title) override;
+};
+
+class QtScreen : public ScreenPort {
+public:
+    QSizeF sizeInTwips() const override;
+};
+
+class QtProgramEnd : public ProgramEndPort {
+public:
+    void end() override;
+};
+
+}  // namespace lumbra

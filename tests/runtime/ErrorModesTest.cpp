@@ -1,0 +1,65 @@
+#include "runtime/ErrorModes.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace lumbra {
+namespace {
+
+TEST(ResumeNext, ArmingClearsTheNumber) {
+    ErrObject err;
+    err.record(481);
+    ResumeNext next(err);
+    EXPECT_EQ(err.number(), 0);
+}
+
+TEST(ResumeNext, FailingStatementIsSkippedAndTheHandlerGoesOn) {
+    ErrObject err;
+    std::vector<int> ran;
+    ResumeNext next(err);
+    next([&] {
+        ran.push_back(1);
+        raise(kInvalidPicture);
+        ran.push_back(99);  // the rest of the failing statement is skipped
+    });
+    next([&] { ran.push_back(2); });
+    EXPECT_EQ(ran, (std::vector<int>{1, 2}));
+    EXPECT_EQ(err.number(), kInvalidPicture) << "a success does not clear the number";
+}
+
+TEST(ResumeNext, LaterFailureReplacesTheNumber) {
+    ErrObject err;
+    ResumeNext next(err);
+    next([] { raise(kInvalidPicture); });
+    next([] { raise(kOverflow); });
+    next([] {});
+    EXPECT_EQ(err.number(), kOverflow);
+}
+
+TEST(ResumeNext, OutOfMemoryBecomesErrorSeven) {
+    ErrObject err;
+    ResumeNext next(err);
+    next([] { throw std::bad_alloc(); });
+    EXPECT_EQ(err.number(), kOutOfMemory);
+}
+
+TEST(ResumeNext, StatementsBeforeArmingAreUnprotected) {
+    ErrObject err;
+    auto handler = [&] {
+        raise(kOverflow);  // before the mode is armed
+        ResumeNext next(err);
+    };
+    EXPECT_THROW(handler(), RuntimeError);
+}
+
+TEST(ResumeNext, ReArmingClearsANumberLeftByEarlierStatements) {
+    ErrObject err;
+    ResumeNext first(err);
+    first([] { raise(kOverflow); });
+    ResumeNext again(err);
+    EXPECT_EQ(err.number(), 0);
+}
+
+}  // namespace
+}  // namespace lumbra
