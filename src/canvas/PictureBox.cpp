@@ -49,17 +49,17 @@ void PictureBox::setBackColor(Colour colour) {
 }
 
 void PictureBox::setFillStyle(int style) {
-    if (style != kSolid && style != kTransparent) raise(kInvalidPropertyValue);
+    if (style != kSolid && style != kTransparent) raiseError(kInvalidPropertyValue);
     fillStyle_ = style;
 }
 
 void PictureBox::setDrawMode(int mode) {
-    if (mode < 1 || mode > 16) raise(kInvalidPropertyValue);
+    if (mode < 1 || mode > 16) raiseError(kInvalidPropertyValue);
     drawMode_ = mode;
 }
 
 void PictureBox::setDrawWidth(int width) {
-    if (width < 1 || width > 32767) raise(kInvalidPropertyValue);
+    if (width < 1 || width > 32767) raiseError(kInvalidPropertyValue);
     drawWidth_ = width;
 }
 

@@ -42,12 +42,12 @@ void ScrollBar::applyRange() {
 }
 
 void ScrollBar::setSmallChange(std::int16_t step) {
-    if (step < 1) raise(kInvalidPropertyValue);
+    if (step < 1) raiseError(kInvalidPropertyValue);
     setSingleStep(step);
 }
 
 void ScrollBar::setLargeChange(std::int16_t step) {
-    if (step < 1) raise(kInvalidPropertyValue);
+    if (step < 1) raiseError(kInvalidPropertyValue);
     setPageStep(step);
 }
 

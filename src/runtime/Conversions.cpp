@@ -13,7 +13,7 @@ Integer roundChecked(double value) {
     // nearbyint rounds in the default mode, to nearest with ties to even.
     const double rounded = std::nearbyint(value);
     if (!(rounded >= std::numeric_limits<Integer>::min() && rounded <= std::numeric_limits<Integer>::max()))
-        raise(kOverflow);
+        raiseError(kOverflow);
     return static_cast<Integer>(rounded);
 }
 

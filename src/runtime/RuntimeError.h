@@ -11,6 +11,7 @@ enum ErrorNumber : int {
     kFileNotFound = 53,
     kPathFileAccessError = 75,
     kInvalidPropertyValue = 380,
+    kCannotMoveMinimisedForm = 384,
     kInvalidPicture = 481,
     kPrinterError = 482,
     kCannotOpenClipboard = 521,
@@ -21,7 +22,7 @@ struct RuntimeError {
     int number;
 };
 
-[[noreturn]] inline void raise(int number) { throw RuntimeError{number}; }
+[[noreturn]] inline void raiseError(int number) { throw RuntimeError{number}; }
 
 // The runtime's own Spanish text for an error number, as its error message shows it.
 std::string errorDescription(int number);

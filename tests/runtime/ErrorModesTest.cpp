@@ -20,7 +20,7 @@ TEST(ResumeNext, FailingStatementIsSkippedAndTheHandlerGoesOn) {
     ResumeNext next(err);
     next([&] {
         ran.push_back(1);
-        raise(kInvalidPicture);
+        raiseError(kInvalidPicture);
         ran.push_back(99);  // the rest of the failing statement is skipped
     });
     next([&] { ran.push_back(2); });
@@ -31,8 +31,8 @@ TEST(ResumeNext, FailingStatementIsSkippedAndTheHandlerGoesOn) {
 TEST(ResumeNext, LaterFailureReplacesTheNumber) {
     ErrObject err;
     ResumeNext next(err);
-    next([] { raise(kInvalidPicture); });
-    next([] { raise(kOverflow); });
+    next([] { raiseError(kInvalidPicture); });
+    next([] { raiseError(kOverflow); });
     next([] {});
     EXPECT_EQ(err.number(), kOverflow);
 }
@@ -47,7 +47,7 @@ TEST(ResumeNext, OutOfMemoryBecomesErrorSeven) {
 TEST(ResumeNext, StatementsBeforeArmingAreUnprotected) {
     ErrObject err;
     auto handler = [&] {
-        raise(kOverflow);  // before the mode is armed
+        raiseError(kOverflow);  // before the mode is armed
         ResumeNext next(err);
     };
     EXPECT_THROW(handler(), RuntimeError);
@@ -56,7 +56,7 @@ TEST(ResumeNext, StatementsBeforeArmingAreUnprotected) {
 TEST(ResumeNext, ReArmingClearsANumberLeftByEarlierStatements) {
     ErrObject err;
     ResumeNext first(err);
-    first([] { raise(kOverflow); });
+    first([] { raiseError(kOverflow); });
     ResumeNext again(err);
     EXPECT_EQ(err.number(), 0);
 }

@@ -13,7 +13,7 @@ TEST(HandlerGuard, AnErrorLeavingAHandlerIsShownWithItsNumberAndTheProgramGoesOn
     ScriptedMessageBox messages;
     HandlerGuard guard(messages, [] { return QStringLiteral("Lumbra - Dibujo"); });
     bool later = false;
-    guard.run([] { raise(kOverflow); });
+    guard.run([] { raiseError(kOverflow); });
     guard.run([&] { later = true; });
     ASSERT_EQ(messages.calls.size(), 1u);
     EXPECT_EQ(messages.calls[0].prompt, "Se ha producido el error '6' en tiempo de ejecución:\n\nDesbordamiento");
@@ -26,7 +26,7 @@ TEST(HandlerGuard, OutOfMemoryIsErrorSevenAndAnUnknownNumberHasTheGenericText) {
     ScriptedMessageBox messages;
     HandlerGuard guard(messages, [] { return QString(); });
     guard.run([] { throw std::bad_alloc(); });
-    guard.run([] { raise(1234); });
+    guard.run([] { raiseError(1234); });
     ASSERT_EQ(messages.calls.size(), 2u);
     EXPECT_TRUE(messages.calls[0].prompt.contains("'7'"));
     EXPECT_TRUE(messages.calls[0].prompt.endsWith("Memoria insuficiente"));

@@ -1,0 +1,126 @@
+#pragma once
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <array>
+
+#include "canvas/FrameBox.h"
+#include "canvas/PictureBox.h"
+#include "canvas/ScrollBar.h"
+#include "pictures/CommonDialog.h"
+#include "runtime/AppTitle.h"
+#include "runtime/ErrorModes.h"
+#include "runtime/HandlerGuard.h"
+#include "shell/Platform.h"
+#include "tools/MouseDrawing.h"
+#include "tools/PenOptions.h"
+#include "tools/ToolState.h"
+
+namespace lumbra {
+
+class Form2;
+
+// The main window: the tool palette, the framed canvas with its scroll bars, the hidden controls that
+// hold the tool state, the dialogs and the menu tree. Every control event reaches a handler named after
+// the control and the event, entered through the handler guard.
+class Form1 : public QMainWindow {
+    Q_OBJECT
+
+public:
+    // The client area below the menu bar, in twips.
+    static constexpr int kClientWidthTwips = 7095;
+    static constexpr int kClientHeightTwips = 6000;
+
+    Form1(Platform& platform, AppTitle& app);
+    ~Form1() override;
+
+    // Handlers.
+    void Form_Load();
+    void Form_Resize();
+    void Form_QueryUnload();
+    void Form_Unload();
+    void Command1_Click();
+    void Command2_Click();
+    void Command3_Click();
+    void Command4_Click();
+    void Command5_Click();
+    void Command6_Click();
+    void Command7_Click();
+    void Command8_Click();
+    void Picture2_MouseDown(int button, int shift, float x, float y);
+    void Picture2_MouseMove(int button, int shift, float x, float y);
+    void Picture2_MouseUp(int button, int shift, float x, float y);
+    void HScroll1_Change();
+    void HScroll1_Scroll();
+    void VScroll1_Change();
+    void VScroll1_Scroll();
+    void MnuSale_Click();
+    void MnuModificacolores_Click();
+    void MnuInvertircolo_Click();
+    void MnuTrazo_Click(int index);
+    void MnuAcerca_Click();
+
+    // Controls.
+    std::array<QPushButton*, 9> Command{};  // Command[1] to Command[8]
+    QLineEdit* Text1;
+    QCheckBox* Check1;
+    FrameBox* Picture1;
+    PictureBox* Picture2;
+    ScrollBar* HScroll1;
+    ScrollBar* VScroll1;
+    CommonDialog CMDialog1;
+    CommonDialog CMDialog2;
+    CommonDialog CMDialog3;
+    CommonDialog CMDialog4;
+
+    // Menu tree.
+    QMenu* MnuFila;
+    QAction* MnuNuevo;
+    QAction* MnuAbrir;
+    QAction* MnuGuardaco;
+    QAction* MnuPegardesde;
+    QAction* MnuSale;
+    QMenu* MnuAcciones;
+    QAction* MnuBorrar;
+    QAction* MnuCopiaporta;
+    QAction* MnuPegaporta;
+    QAction* mnuBorraimagen;
+    QAction* MnuImprimeimagen;
+    QMenu* MnuOpciones;
+    QAction* MnuModificacolores;
+    QAction* MnuInvertircolo;
+    QMenu* MnuTrazos;
+    WidthItems MnuTrazo{};
+    QMenu* MnuAyuda;
+    QAction* MnuAcerca;
+
+    // State of the stroke in progress.
+    Stroke stroke;
+    ErrObject Err;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void createControls(QWidget* client);
+    void createMenus();
+    void wireEvents();
+    ToolState tools() const { return {*Text1, *Check1, *Picture2}; }
+    void guarded(const std::function<void()>& handler) { guard_.run(handler); }
+    void closeAboutBox();
+
+    Platform& platform_;
+    AppTitle& app_;
+    HandlerGuard guard_;
+    bool wasMinimised_ = false;
+    bool shownOnce_ = false;
+    Form2* aboutBox_ = nullptr;
+};
+
+}  // namespace lumbra

@@ -1,0 +1,128 @@
+#include "canvas/PictureBox.h"
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "runtime/RuntimeError.h"
+#include "support/CanvasExpectations.h"
+
+namespace lumbra {
+namespace {
+
+class PictureBoxTest : public testing::Test {
+protected:
+    PictureBoxTest() { canvas.setSizeTwips(5175, 5295); }
+    CanvasExpectations expect() const { return {canvas}; }
+    PictureBox canvas;
+};
+
+Picture checkerboard(int width, int height) {
+    Surface pixels(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) pixels.setPixel(x, y, (x + y) % 2 ? 0xFF102030u : 0xFFA0B0C0u);
+    return Picture(std::move(pixels));
+}
+
+TEST_F(PictureBoxTest, APictureDiscardsTheDrawingAndSizesTheCanvasWithItsBorder) {
+    canvas.line(0, 0, 100, 100);
+    canvas.setPicture(checkerboard(642, 20));
+    EXPECT_EQ(canvas.widthTwips(), 9660);
+    EXPECT_EQ(canvas.heightTwips(), 330);
+    EXPECT_EQ(canvas.image().pixel(0, 0) & 0xFFFFFFu, 0xA0B0C0u);
+    EXPECT_EQ(canvas.image().pixel(1, 0) & 0xFFFFFFu, 0x102030u);
+}
+
+TEST_F(PictureBoxTest, ClsErasesTheDrawingAndKeepsThePicture) {
+    canvas.setPicture(checkerboard(50, 40));
+    const Surface picture = canvas.image();
+    canvas.line(0, 0, 49, 39);
+    canvas.circle(20, 20, 10);
+    canvas.cls();
+    EXPECT_TRUE(sameImage(canvas.image(), picture));
+}
+
+TEST_F(PictureBoxTest, AnEmptyPictureLeavesTheSizeAndOnlyTheBackground) {
+    canvas.setPicture(checkerboard(50, 40));
+    canvas.line(0, 0, 49, 39);
+    canvas.setPicture(Picture());
+    EXPECT_EQ(canvas.widthTwips(), 52 * 15);
+    EXPECT_TRUE(sameImage(canvas.image(), expect().blank()));
+}
+
+TEST_F(PictureBoxTest, TransparentPixelsShowTheBackground) {
+    Surface pixels(2, 1);
+    pixels.setPixel(0, 0, 0x00FF0000u);
+    pixels.setPixel(1, 0, 0x80FF0000u);
+    canvas.setBackColor(Colour::rgb(0, 0, 255));
+    canvas.setPicture(Picture(std::move(pixels)));
+    EXPECT_EQ(canvas.image().pixel(0, 0) & 0xFFFFFFu, 0x0000FFu);
+    EXPECT_EQ(canvas.image().pixel(1, 0) & 0xFFFFFFu, 0x80007Fu);
+}
+
+TEST_F(PictureBoxTest, DrawingUsesTheCanvasPropertiesAndAnExplicitColourOverridesThePen) {
+    canvas.setDrawWidth(3);
+    canvas.setForeColor(Colour::rgb(255, 0, 0));
+    canvas.pset(10, 10);
+    canvas.pset(20, 10, Colour::rgb(0, 255, 0));
+    Surface expected = expect().blank();
+    expected.point(10, 10, Pen{0xFF0000, 3, 13});
+    expected.point(20, 10, Pen{0x00FF00, 3, 13});
+    EXPECT_EQ(firstDifference(canvas.image(), expected), "");
+}
+
+TEST_F(PictureBoxTest, TheBoxInteriorTakesTheFillColourOnlyWhenTheFillIsSolid) {
+    canvas.setFillColor(Colour::rgb(0, 0, 255));
+    canvas.line(5, 5, 30, 20, std::nullopt, PictureBox::LineShape::Box);
+    canvas.setFillStyle(PictureBox::kSolid);
+    canvas.line(40, 5, 60, 20, std::nullopt, PictureBox::LineShape::Box);
+    canvas.circle(100, 50, 20);
+    Surface expected = expect().blank();
+    expected.box(5, 5, 30, 20, expect().penOf(), std::nullopt);
+    expected.box(40, 5, 60, 20, expect().penOf(), 0x0000FF);
+    expected.circle(100, 50, 20, expect().penOf(), 0x0000FF);
+    EXPECT_EQ(firstDifference(canvas.image(), expected), "");
+}
+
+TEST_F(PictureBoxTest, OutOfRangePropertyValuesAreRefusedAndTheOldValueKept) {
+    struct Case {
+        std::function<void()> set;
+        std::function<int()> read;
+        int kept;
+    };
+    const Case cases[] = {
+        {[&] { canvas.setDrawMode(0); }, [&] { return canvas.drawMode(); }, 13},
+        {[&] { canvas.setDrawMode(17); }, [&] { return canvas.drawMode(); }, 13},
+        {[&] { canvas.setDrawWidth(0); }, [&] { return canvas.drawWidth(); }, 1},
+        {[&] { canvas.setFillStyle(2); }, [&] { return canvas.fillStyle(); }, 1},
+    };
+    for (const Case& c : cases) {
+        try {
+            c.set();
+            ADD_FAILURE() << "accepted";
+        } catch (const RuntimeError& error) {
+            EXPECT_EQ(error.number, kInvalidPropertyValue);
+        }
+        EXPECT_EQ(c.read(), c.kept);
+    }
+}
+
+TEST_F(PictureBoxTest, MouseEventsCarryButtonsShiftAndCanvasPixels) {
+    std::vector<std::tuple<int, int, float, float>> downs, moves, ups;
+    QObject::connect(&canvas, &PictureBox::mouseDown, [&](int b, int s, float x, float y) { downs.emplace_back(b, s, x, y); });
+    QObject::connect(&canvas, &PictureBox::mouseMove, [&](int b, int s, float x, float y) { moves.emplace_back(b, s, x, y); });
+    QObject::connect(&canvas, &PictureBox::mouseUp, [&](int b, int s, float x, float y) { ups.emplace_back(b, s, x, y); });
+    canvas.show();
+    QTest::mousePress(&canvas, Qt::RightButton, Qt::ShiftModifier | Qt::ControlModifier, QPoint(11, 21));
+    QTest::mouseMove(&canvas, QPoint(31, 41));
+    QTest::mouseRelease(&canvas, Qt::RightButton, Qt::AltModifier, QPoint(31, 41));
+    ASSERT_EQ(downs.size(), 1u);
+    EXPECT_EQ(downs[0], std::make_tuple(2, 3, 10.0f, 20.0f));
+    ASSERT_FALSE(moves.empty());
+    EXPECT_EQ(moves.back(), std::make_tuple(2, 0, 30.0f, 40.0f));
+    ASSERT_EQ(ups.size(), 1u);
+    EXPECT_EQ(ups[0], std::make_tuple(2, 4, 30.0f, 40.0f));
+}
+
+}  // namespace
+}  // namespace lumbra
