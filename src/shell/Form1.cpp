@@ -1,6 +1,7 @@
 #include "shell/Form1.h"
 
 #include <QCloseEvent>
+#include <QLayout>
 #include <QMenuBar>
 #include <QShowEvent>
 
@@ -156,7 +157,7 @@ void Form1::createMenus() {
     MnuTrazos->setObjectName(QStringLiteral("MnuTrazos"));
     for (int index = 1; index <= 10; ++index) {
         // Width 10 is on Ctrl+F11: Ctrl+F10 is left free.
-        const int key = index < 10 ? Qt::Key_F1 + (index - 1) : Qt::Key_F11;
+        const Qt::Key key = index < 10 ? Qt::Key(Qt::Key_F1 + (index - 1)) : Qt::Key_F11;
         QAction* item = menuItem(MnuTrazos, "MnuTrazo", QStringLiteral("&%1").arg(index), Qt::CTRL | key);
         item->setCheckable(true);
         MnuTrazo[std::size_t(index)] = item;

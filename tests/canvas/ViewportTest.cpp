@@ -43,7 +43,7 @@ TEST_F(Viewport, TheRangesRunFromOneToTheCanvasSizeWithATenthAsTheLargeStep) {
     };
     const Case cases[] = {
         {9660, 9675, 966, 968},  // 967.5 rounds to the even 968
-        {645, 30, 64, 3},        // 64.5 rounds to the even 64
+        {645, 45, 64, 4},        // 64.5 and 4.5 round to the even 64 and 4
         {32760, 32760, 3276, 3276},
     };
     for (const Case& c : cases) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <utility>
+
 #include "runtime/ErrorModes.h"
 
 namespace lumbra {

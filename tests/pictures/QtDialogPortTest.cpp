@@ -25,6 +25,13 @@
 namespace lumbra {
 namespace {
 
+// What a window manager does when a window comes up or the box over it goes; the offscreen platform has
+// none, and without the focus a dialog's name field does not work as it does for a user.
+void giveFocus(QWidget& window) {
+    window.activateWindow();
+    if (!QTest::qWaitForWindowActive(&window)) ADD_FAILURE() << "the window did not become active";
+}
+
 template <class Dialog>
 Dialog* shownDialog() {
     for (QWidget* widget : QApplication::topLevelWidgets())
@@ -43,6 +50,7 @@ void whenShown(std::function<void(Dialog&)> user) {
             ADD_FAILURE() << "no dialog came up";
             return;
         }
+        giveFocus(*dialog);
         user(*dialog);
         if (dialog->isVisible()) dialog->reject();
     });
@@ -72,8 +80,6 @@ void typeAndEnter(QFileDialog& shown, const QString& name) {
     auto* field = shown.findChild<QLineEdit*>("fileNameEdit");
     field->clear();
     QTest::keyClicks(field, name);
-    auto* box = shown.findChild<QDialogButtonBox*>("buttonBox");
-    fprintf(stderr, "EXP text=%s enabled=%d focus=%s\n", qPrintable(field->text()), box->buttons().first()->isEnabled() + 10*(QApplication::activePopupWidget()!=nullptr) + 100*(QApplication::activeModalWidget()==&shown), QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
     QTest::keyClick(field, Qt::Key_Return);
 }
 
@@ -187,22 +193,21 @@ TEST_F(RealDialogs, TheTypeListShowsTheDescriptionsAndThePreselectedPairListsIts
 TEST_F(RealDialogs, OpeningTakesAnExistingFileButNoNameThatDoesNotExist) {
     configureFileDialog("Abrir Imagen", testdata::kOpenFilter);
     bool stayedOpen = false;
+    QStringList messages;
     whenShown<QFileDialog>([&](QFileDialog& shown) {
         shown.setDirectory(folder.path());
-        if (qEnvironmentVariableIsSet("EXPSKIP")) {} else {
+        {
             const MessageBoxWatch watch;
             typeAndEnter(shown, "noexiste.bmp");
-            QTest::qWait(100);
-            fprintf(stderr, "EXP boxes=%s\n", qPrintable(watch.texts.join("/")));
+            messages = watch.texts;
         }
         stayedOpen = shown.isVisible();
+        giveFocus(shown);
         typeAndEnter(shown, "LEEME");
-        fprintf(stderr, "EXP after LEEME visible=%d\n", shown.isVisible());
-        typeAndEnter(shown, "casa.bmp");
-        fprintf(stderr, "EXP after casa visible=%d\n", shown.isVisible());
     });
     EXPECT_EQ(errorNumberOf([&] { dialog.setAction(CommonDialog::Open); }), 0);
     EXPECT_TRUE(stayedOpen);
+    EXPECT_LE(messages.size(), 1) << "at most Qt's own file-not-found message";
     EXPECT_EQ(dialog.fileName(), folder.filePath("LEEME"));
     EXPECT_EQ(dialog.fileTitle(), "LEEME");
 }
@@ -259,14 +264,11 @@ TEST_F(RealDialogs, CancellingTheColourDialogLeavesColorAsItWas) {
 TEST_F(RealDialogs, EachDialogIsModalOverTheActiveWindow) {
     QWidget window;
     window.show();
-    window.activateWindow();
     configureFileDialog("Abrir Imagen", testdata::kOpenFilter);
 
     for (const int action : {CommonDialog::Open, CommonDialog::Save, CommonDialog::ChooseColor}) {
         SCOPED_TRACE(action);
-        // The offscreen platform has no window manager to give the focus back after a dialog.
-        window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        giveFocus(window);
         const QWidget* parent = nullptr;
         bool modal = false;
         const auto observe = [&](QDialog& shown) {

@@ -3,6 +3,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 
+#include "support/CanvasExpectations.h"
 #include "support/MainWindowFixture.h"
 
 namespace lumbra {

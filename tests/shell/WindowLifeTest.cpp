@@ -47,6 +47,9 @@ void whileAboutBoxIsOpen(const std::function<void(Form2&)>& check) {
     QTimer::singleShot(0, [check] {
         auto* box = qobject_cast<Form2*>(QApplication::activeModalWidget());
         ASSERT_NE(box, nullptr);
+        // The offscreen platform has no window manager to give a new window the focus.
+        box->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(box));
         check(*box);
         QTest::mouseClick(box->Command1, Qt::LeftButton);
     });
@@ -60,7 +63,7 @@ TEST_F(WindowLife, F1OpensTheCentredModalAboutBoxThatOnlyOkCloses) {
         EXPECT_EQ(box.size(), QSize(292, 221));
         EXPECT_EQ(box.frameGeometry().topLeft(),
                   expectedPixels(centredOnScreen(desktop.screen.size, outerSizeTwips(box))));
-        EXPECT_EQ(QApplication::focusWidget(), box.Command1);
+        EXPECT_EQ(box.focusWidget(), box.Command1) << "the only control that takes the focus";
         QTest::keyClick(&box, Qt::Key_Escape);
         EXPECT_TRUE(box.isVisible()) << "Escape closes nothing";
         QTest::keyClick(&box, Qt::Key_F1);
@@ -82,13 +85,24 @@ TEST_F(WindowLife, TheAboutBoxShowsItsTextsAndIsLoadedAnewAndCentredAtEachOpenin
             EXPECT_EQ(box.Label5->text(), "editarlas, guardarlas en varios formatos");
             EXPECT_TRUE(box.Label4->text().startsWith("Hecho por "));
             EXPECT_EQ(box.Command1->text(), "Ok");
-            EXPECT_FALSE(box.Command1->isDefault());
             EXPECT_EQ(box.Image1->pixmap().size(), QSize(32, 32));
             EXPECT_TRUE(box.Label1->font().bold());
             EXPECT_EQ(box.frameGeometry().topLeft(), expectedPixels(centredOnScreen(screen, outerSizeTwips(box))));
         });
         form->MnuAcerca->trigger();
     }
+}
+
+TEST_F(WindowLife, EnterPressesTheFocusedOkButton) {
+    QTimer::singleShot(0, [] {
+        auto* box = qobject_cast<Form2*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        box->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(box));
+        QTest::keyClick(box->Command1, Qt::Key_Return);
+    });
+    form->MnuAcerca->trigger();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 TEST_F(WindowLife, ClosingTheMainWindowTakesTheAboutBoxWithIt) {

@@ -38,7 +38,8 @@ TEST_F(MouseDrawing, FreehandDrawsFromThePressThroughEachMove) {
 TEST_F(MouseDrawing, APressAndReleaseWithoutMovingDrawNothing) {
     for (int tool : {1, 3}) {
         click(form->Command[std::size_t(tool)]);
-        drag({{15, 15}, {15, 15}});
+        QTest::mousePress(form->Picture2, Qt::LeftButton, Qt::NoModifier, onCanvas(15, 15));
+        QTest::mouseRelease(form->Picture2, Qt::LeftButton, Qt::NoModifier, onCanvas(15, 15));
         expectCanvas(expect().blank());
     }
 }

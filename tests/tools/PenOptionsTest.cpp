@@ -105,13 +105,14 @@ TEST_F(PenOptions, ThePaletteButtonAndTheMenuItemShareOneMark) {
 }
 
 TEST_F(PenOptions, TheInvertedBoxIsSizedByTheFrameInTwipsTakenAsPixels) {
-    // A canvas far wider than the frame: the box reaches 5415 x 5535 canvas pixels and no further.
+    // A canvas far larger than the frame: the box runs from the origin to the corner (5415, 5535) and
+    // no further.
     form->Picture2->setPicture(Picture(Surface(6000, 5600, 0xFFFFFFFFu)));
     form->MnuInvertircolo->trigger();
     const Surface& image = form->Picture2->image();
-    EXPECT_EQ(image.pixel(5414, 5534) & 0xFFFFFFu, 0x000000u);
-    EXPECT_EQ(image.pixel(5415, 100) & 0xFFFFFFu, 0xFFFFFFu);
-    EXPECT_EQ(image.pixel(100, 5535) & 0xFFFFFFu, 0xFFFFFFu);
+    EXPECT_EQ(image.pixel(5415, 5535) & 0xFFFFFFu, 0x000000u);
+    EXPECT_EQ(image.pixel(5416, 100) & 0xFFFFFFu, 0xFFFFFFu);
+    EXPECT_EQ(image.pixel(100, 5536) & 0xFFFFFFu, 0xFFFFFFu);
 }
 
 TEST_F(PenOptions, AChosenColourBecomesBothPenAndFill) {

@@ -56,7 +56,7 @@ TEST_F(ToolButtons, EachButtonMakesTheAssignmentsOfItsRowAndLeavesTheRest) {
         {{2, 6}, {"Rectangulo", Qt::Checked, 0, 13}},
         {{6, 3}, {"Punto", Qt::Checked, 1, 13}},
         {{6, 8}, {"Circulo", Qt::Checked, 0, 13}},
-        {{8, 1}, {"Continuo", Qt::Checked, 1, 13}},
+        {{6, 8, 1}, {"Continuo", Qt::Checked, 1, 13}},
         {{6, 7}, {"Circulo", Qt::Unchecked, 1, 13}},
         {{8, 5}, {"Rectangulo", Qt::Unchecked, 1, 13}},
         // Twice is as once.

@@ -1,0 +1,25 @@
+#include "canvas/SpanPainter.h"
+
+#include <algorithm>
+
+namespace lumbra {
+
+void SpanPainter::paint(std::int64_t y, std::int64_t left, std::int64_t right) {
+    if (y < 0 || y >= surface_.height()) return;
+    left = std::max<std::int64_t>(left, 0);
+    right = std::min<std::int64_t>(right, surface_.width() - 1);
+    if (left > right) return;
+    std::uint32_t* row = surface_.bits() + std::size_t(y) * std::size_t(surface_.width());
+    op_.apply(row + left, row + right + 1);
+    minX_ = std::min(minX_, left);
+    maxX_ = std::max(maxX_, right);
+    minY_ = std::min(minY_, y);
+    maxY_ = std::max(maxY_, y);
+}
+
+PixelRect SpanPainter::touched() const {
+    if (minX_ > maxX_) return {};
+    return {int(minX_), int(minY_), int(maxX_ - minX_ + 1), int(maxY_ - minY_ + 1)};
+}
+
+}  // namespace lumbra

@@ -1,0 +1,274 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+#include "DesktopTest.h"
+#include "MainWindowLayout.h"
+
+namespace lumbra::e2e {
+namespace {
+
+enum Tool { kFreehand = 1, kNotXorDisc = 2, kPoints = 3, kBox = 5, kFilledBox = 6, kCircle = 7, kDisc = 8 };
+
+// The main window at rest with a white canvas; positions are canvas pixels.
+class Canvas : public DesktopTest {
+protected:
+    void SetUp() override {
+        // Only so that the window has stopped moving; where it stands is the window tests' concern.
+        const auto geometry = waitForMainWindowAtHome();
+        ASSERT_TRUE(geometry);
+        const auto found = findLayout(screenshot(), geometry->client);
+        ASSERT_TRUE(found) << "no canvas in the window";
+        layout = *found;
+    }
+
+    void chooseTool(Tool tool) const { input.click(layout.toolButton(tool)); }
+    void pressAt(QPoint canvas) const {
+        input.moveTo(layout.canvas(canvas.x(), canvas.y()));
+        input.pressLeft();
+    }
+    void moveTo(QPoint canvas) const { input.moveTo(layout.canvas(canvas.x(), canvas.y())); }
+    void releaseAt(QPoint canvas) const {
+        moveTo(canvas);
+        input.releaseLeft();
+    }
+    void drag(QPoint from, QPoint to) const {
+        pressAt(from);
+        releaseAt(to);
+    }
+
+    QRgb colourAt(const Screenshot& shot, QPoint canvas) const {
+        return shot.at(layout.canvas(canvas.x(), canvas.y()));
+    }
+    bool allAre(const Screenshot& shot, const std::vector<QPoint>& pixels, QRgb colour) const {
+        return std::all_of(pixels.begin(), pixels.end(),
+                           [&](QPoint p) { return colourAt(shot, p) == colour; });
+    }
+
+    // Screenshots until the condition holds, or the time is up; the last one either way.
+    Screenshot waitForScreen(const std::function<bool(const Screenshot&)>& condition) const {
+        std::optional<Screenshot> shot;
+        waitFor([&] {
+            shot = screenshot();
+            return condition(*shot);
+        });
+        return *shot;
+    }
+    Screenshot waitUntilBlack(const std::vector<QPoint>& pixels) const {
+        return waitForScreen([&](const Screenshot& shot) { return allAre(shot, pixels, kBlack); });
+    }
+
+    void expectColour(const Screenshot& shot, const std::vector<QPoint>& pixels, QRgb colour) const {
+        for (const QPoint p : pixels)
+            EXPECT_EQ(colourAt(shot, p), colour) << "canvas pixel (" << p.x() << ", " << p.y() << ")";
+    }
+
+    // The canvas's right border, which stays in view while the canvas scrolls, in client-area pixels.
+    int canvasRightBorder(const Screenshot& shot) const {
+        const int row = layout.canvas(0, MainWindowLayout::kCanvasDrawingArea.height() / 2).y();
+        for (int x = MainWindowLayout::kFrameInsideRight; x > 0; --x)
+            if (shot.at({layout.clientArea.x() + x, row}) == kBlack) return x;
+        return -1;
+    }
+    // Waits for the border to come to rest somewhere other than where it was.
+    int waitForBorderToMoveFrom(int before) const {
+        int last = before;
+        int now = before;
+        waitFor([&] {
+            now = canvasRightBorder(screenshot());
+            const bool settled = now != before && now == last;
+            last = now;
+            return settled;
+        });
+        return now;
+    }
+
+    MainWindowLayout layout;
+};
+
+// Shapes drawn by pressing at one point and releasing at another.
+struct ShapeCase {
+    const char* name;
+    Tool tool;
+    QPoint press;
+    QPoint release;
+    std::vector<QPoint> black;
+    std::vector<QPoint> white;
+};
+
+void PrintTo(const ShapeCase& shape, std::ostream* out) {
+    *out << shape.name;
+}
+
+class DrawnShape : public Canvas, public testing::WithParamInterface<ShapeCase> {};
+
+TEST_P(DrawnShape, LeavesItsPixelsOnTheCanvas) {
+    const ShapeCase& shape = GetParam();
+    chooseTool(shape.tool);
+    drag(shape.press, shape.release);
+    const Screenshot shot = waitUntilBlack(shape.black);
+    expectColour(shot, shape.black, kBlack);
+    expectColour(shot, shape.white, kWhite);
+}
+
+// The circles are about (170, 170) with a radius of 60: the release's vertical distance does not count.
+INSTANTIATE_TEST_SUITE_P(
+    Tools, DrawnShape,
+    testing::Values(
+        ShapeCase{"BoxOutline",
+                  kBox,
+                  {40, 50},
+                  {140, 120},
+                  {{40, 50}, {140, 50}, {40, 120}, {140, 120}, {90, 50}, {40, 85}, {140, 85}, {90, 120}},
+                  {{90, 85}, {41, 51}, {139, 119}, {39, 50}, {40, 49}, {141, 120}, {140, 121}}},
+        ShapeCase{"FilledBox",
+                  kFilledBox,
+                  {140, 120},
+                  {40, 50},
+                  {{40, 50}, {140, 120}, {90, 85}, {41, 51}, {139, 119}},
+                  {{39, 85}, {141, 85}, {90, 49}, {90, 121}}},
+        ShapeCase{"CircleOutline",
+                  kCircle,
+                  {170, 170},
+                  {230, 185},
+                  {{110, 170}, {230, 170}, {170, 110}, {170, 230}},
+                  {{170, 170}, {120, 170}, {109, 170}, {231, 170}, {170, 109}, {170, 231}, {230, 185}}},
+        ShapeCase{"FilledCircle",
+                  kDisc,
+                  {170, 170},
+                  {230, 185},
+                  {{170, 170}, {120, 170}, {210, 210}, {110, 170}, {230, 170}, {170, 110}, {170, 230}},
+                  {{109, 170}, {231, 170}, {170, 109}, {170, 231}, {215, 215}}}),
+    [](const testing::TestParamInfo<ShapeCase>& shape) { return std::string(shape.param.name); });
+
+TEST_F(Canvas, FreehandLineFollowsTheDragOnePixelWide) {
+    chooseTool(kFreehand);
+    pressAt({30, 40});
+    // Each leg is waited for, so that its corner is a point the program really saw.
+    moveTo({130, 40});
+    waitUntilBlack({{129, 40}});
+    moveTo({130, 140});
+    waitUntilBlack({{130, 139}});
+    releaseAt({130, 140});
+
+    const Screenshot shot = screenshot();
+    for (const int x : {30, 31, 80, 129}) {
+        EXPECT_EQ(colourAt(shot, {x, 40}), kBlack) << "x " << x;
+        EXPECT_EQ(colourAt(shot, {x, 39}), kWhite) << "x " << x;
+        EXPECT_EQ(colourAt(shot, {x, 41}), kWhite) << "x " << x;
+    }
+    for (const int y : {40, 41, 90, 139}) {
+        EXPECT_EQ(colourAt(shot, {130, y}), kBlack) << "y " << y;
+        EXPECT_EQ(colourAt(shot, {129, y + 1}), kWhite) << "y " << y;
+        EXPECT_EQ(colourAt(shot, {131, y}), kWhite) << "y " << y;
+    }
+    // A segment leaves out its end pixel, and nothing comes before the press.
+    expectColour(shot, {{29, 40}, {130, 140}}, kWhite);
+}
+
+TEST_F(Canvas, PointsLandWhereTheMouseMovedAndNowhereBetween) {
+    chooseTool(kPoints);
+    pressAt({40, 200});
+    const std::vector<QPoint> moves = {{60, 200}, {100, 210}, {140, 230}};
+    for (const QPoint move : moves) {
+        moveTo(move);
+        waitUntilBlack({move});
+    }
+    input.releaseLeft();
+
+    const Screenshot shot = screenshot();
+    expectColour(shot, moves, kBlack);
+    expectColour(shot, {{40, 200}, {50, 200}, {80, 205}, {120, 220}}, kWhite);
+    expectColour(shot, {{99, 210}, {101, 210}, {100, 209}, {100, 211}}, kWhite);
+}
+
+TEST_F(Canvas, NotXorDiscBlackensWhiteAndWhitensBlack) {
+    chooseTool(kFilledBox);
+    drag({170, 100}, {300, 250});
+    waitUntilBlack({{170, 100}, {300, 250}});
+    chooseTool(kNotXorDisc);
+    drag({170, 175}, {210, 180});
+
+    // Left of x = 170 the disc lies on white, right of it on the black box.
+    const std::vector<QPoint> onWhite = {{130, 175}, {140, 175}, {150, 160}, {165, 200}};
+    const std::vector<QPoint> onBlack = {{210, 175}, {200, 175}, {190, 190}, {175, 150}};
+    const Screenshot shot = waitForScreen(
+        [&](const Screenshot& s) { return allAre(s, onWhite, kBlack) && allAre(s, onBlack, kWhite); });
+    expectColour(shot, onWhite, kBlack);
+    expectColour(shot, onBlack, kWhite);
+    expectColour(shot, {{129, 175}, {120, 175}}, kWhite);
+    expectColour(shot, {{211, 175}, {250, 175}}, kBlack);
+}
+
+TEST_F(Canvas, CtrlF5MakesTheStrokeFivePixelsWide) {
+    input.key(QStringLiteral("ctrl+F5"));
+    pressAt({60, 100});
+    moveTo({160, 100});
+    const Screenshot shot = waitUntilBlack({{150, 98}, {150, 102}});
+    input.releaseLeft();
+    for (const int x : {70, 110, 150}) {
+        for (int y = 98; y <= 102; ++y) EXPECT_EQ(colourAt(shot, {x, y}), kBlack) << "x " << x << " y " << y;
+        expectColour(shot, {{x, 97}, {x, 103}}, kWhite);
+    }
+}
+
+TEST_F(Canvas, CtrlIInvertsTheCanvasExactlyAndASecondTimeRestoresIt) {
+    chooseTool(kFilledBox);
+    drag({50, 50}, {100, 100});
+    const QRect area = layout.canvasDrawingArea();
+    const QImage before = waitUntilBlack({{50, 50}, {100, 100}}).image().copy(area);
+    QImage inverse = before;
+    inverse.invertPixels();
+
+    const auto differences = [&area](const Screenshot& shot, const QImage& expected) {
+        const QImage seen = shot.image().copy(area);
+        int count = 0;
+        for (int y = 0; y < seen.height(); ++y)
+            for (int x = 0; x < seen.width(); ++x) count += seen.pixel(x, y) != expected.pixel(x, y);
+        return count;
+    };
+    const auto showing = [&](const QImage& expected) {
+        return [&, expected](const Screenshot& shot) { return differences(shot, expected) == 0; };
+    };
+    input.key(QStringLiteral("ctrl+i"));
+    EXPECT_EQ(differences(waitForScreen(showing(inverse)), inverse), 0) << "pixels that are not inverted";
+    input.key(QStringLiteral("ctrl+i"));
+    EXPECT_EQ(differences(waitForScreen(showing(before)), before), 0) << "pixels that did not come back";
+}
+
+TEST_F(Canvas, KeyboardFocusStartsOnTheHorizontalBarWhoseFirstStepPutsTheCanvasAtItsValue) {
+    const int before = canvasRightBorder(screenshot());
+    ASSERT_EQ(before, 441);
+    input.key(QStringLiteral("Right"));
+    // Left becomes minus one twip: from 8 pixels inside the frame to its very edge.
+    EXPECT_EQ(waitForBorderToMoveFrom(before), before - 8);
+}
+
+TEST_F(Canvas, TheCanvasFollowsTheHorizontalThumbWhileTheButtonIsHeld) {
+    const int start = canvasRightBorder(screenshot());
+    ASSERT_EQ(start, 441);
+    // At value 0 the thumb sits just right of the left arrow button.
+    const QPoint thumb = layout.inClientArea(MainWindowLayout::kHorizontalBar.topLeft() +
+                                             QPoint(27, MainWindowLayout::kHorizontalBar.height() / 2));
+    input.moveTo(thumb);
+    input.pressLeft();
+    input.moveTo(thumb + QPoint(10, 0));
+    const int afterTen = waitForBorderToMoveFrom(start);
+    input.moveTo(thumb + QPoint(20, 0));
+    const int afterTwenty = waitForBorderToMoveFrom(afterTen);
+    input.releaseLeft();
+
+    ASSERT_GT(afterTwenty, 0) << "the canvas left the frame";
+    // Left = -Value twips takes the canvas from its start 8 pixels inside the frame. The thumb runs some 300
+    // to 377 pixels for the 32767 twips of the range, so its ten pixels are about 900 to 1100 twips.
+    const int scrolledTen = start - 8 - afterTen;
+    const int scrolledTwenty = start - 8 - afterTwenty;
+    EXPECT_GE(scrolledTen, 57);
+    EXPECT_LE(scrolledTen, 73);
+    EXPECT_NEAR(scrolledTwenty, 2 * scrolledTen, 2);
+}
+
+}  // namespace
+}  // namespace lumbra::e2e

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+#include <optional>
+
+#include "Screenshot.h"
+
+namespace lumbra::e2e {
+
+// Where the main window's parts lie on the screen, in the window's own pixel layout: the client area
+// below the menu bar, the tool buttons, the canvas inside its frame and the horizontal bar.
+struct MainWindowLayout {
+    static constexpr QSize kClientArea{473, 400};
+    static constexpr QPoint kCanvasInClientArea{98, 18};
+    static constexpr QSize kCanvasDrawingArea{343, 351};
+    // The frame's inside, right of which nothing of the canvas can show.
+    static constexpr int kFrameInsideRight = 447;
+    static constexpr QRect kHorizontalBar{88, 376, 377, 17};
+
+    QPoint clientArea;
+
+    // Canvas pixel (x, y) where the canvas stands at the start.
+    QPoint canvas(int x, int y) const { return clientArea + kCanvasInClientArea + QPoint(x, y); }
+    QRect canvasDrawingArea() const { return {canvas(0, 0), kCanvasDrawingArea}; }
+    QPoint toolButton(int number) const;
+    QPoint inClientArea(QPoint at) const { return clientArea + at; }
+};
+
+// Finds the canvas by its black border around white in a screenshot of the window at rest, and from it
+// the client area. Nothing when no such canvas shows inside the window's client rectangle.
+std::optional<MainWindowLayout> findLayout(const Screenshot& shot, const QRect& windowClient);
+
+}  // namespace lumbra::e2e

@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include "DesktopTest.h"
+#include "MainWindowLayout.h"
+
+namespace lumbra::e2e {
+namespace {
+
+const QString kAboutCaption = QStringLiteral("Acerca de Lumbra");
+const QString kQuestionCaption = QStringLiteral("Velumbra");
+
+using MainWindow = DesktopTest;
+
+TEST_F(MainWindow, HasItsCaptionAFixedSizeAnd473By400PixelsBelowTheMenuBar) {
+    EXPECT_EQ(windows.caption(session.mainWindow()), kMainCaption);
+    const auto geometry = waitForMainWindowAtHome();
+    ASSERT_TRUE(geometry);
+    EXPECT_EQ(windows.fixedSize(session.mainWindow()), geometry->client.size());
+
+    const auto layout = findLayout(screenshot(), geometry->client);
+    ASSERT_TRUE(layout) << "no canvas in the window";
+    EXPECT_EQ(geometry->client.width(), MainWindowLayout::kClientArea.width());
+    EXPECT_EQ(layout->clientArea.x(), geometry->client.left()) << "the canvas is not 98 pixels in";
+    EXPECT_EQ(geometry->client.bottom() + 1 - layout->clientArea.y(), MainWindowLayout::kClientArea.height());
+    EXPECT_GT(layout->clientArea.y(), geometry->client.top()) << "no menu bar above the client area";
+}
+
+// The window's place follows the screen it is on.
+class OnScreen : public DesktopTest, public testing::WithParamInterface<QSize> {
+protected:
+    OnScreen() : DesktopTest(GetParam()) {}
+};
+
+TEST_P(OnScreen, FirstShowingPutsTheWindowATwentyNinthOfTheFreeSpaceFromTheCorner) {
+    const auto geometry = waitForMainWindowAtHome();
+    ASSERT_TRUE(geometry);
+    const QRect outer = geometry->outer();
+    EXPECT_EQ(outer.topLeft(), expectedHome(session.screenSize(), outer.size()))
+        << "outer size " << outer.width() << "x" << outer.height();
+}
+
+TEST_P(OnScreen, RestoringAfterAMinimiseBringsTheWindowBackFromWhereItWasDragged) {
+    const WindowId main = session.mainWindow();
+    const auto home = waitForMainWindowAtHome();
+    ASSERT_TRUE(home);
+    const QPoint homeCorner = home->outer().topLeft();
+
+    // Drag the window by its title bar, as a user would.
+    const QPoint offset(100, 80);
+    const QPoint grip(home->outer().center().x(), home->outer().top() + home->frame.top() / 2);
+    input.moveTo(grip);
+    input.pressLeft();
+    input.moveTo(grip + offset / 2);
+    input.moveTo(grip + offset);
+    input.releaseLeft();
+    ASSERT_TRUE(waitForOuterCorner(main, homeCorner + offset))
+        << "the title bar drag did not move the window";
+
+    windows.minimise(main);
+    ASSERT_TRUE(waitFor([&] { return windows.state(main) == WindowState::Iconic; }));
+    windows.activate(main);
+    ASSERT_TRUE(waitFor([&] { return windows.state(main) == WindowState::Normal; }));
+
+    const auto restored = waitForOuterCorner(main, homeCorner);
+    ASSERT_TRUE(restored);
+    EXPECT_EQ(restored->outer().topLeft(), homeCorner);
+    EXPECT_EQ(windows.visibleWindowsOf(session.program().pid()), 1) << "a message came up";
+}
+
+TEST_P(OnScreen, AboutBoxOpensCentredOnTheScreen) {
+    input.key(QStringLiteral("F1"));
+    const auto about = windows.waitForCaption(kAboutCaption);
+    ASSERT_TRUE(about);
+    std::optional<WindowGeometry> geometry;
+    const auto centred = [&] {
+        geometry = windows.geometry(*about);
+        return geometry &&
+               geometry->outer().topLeft() == expectedCentre(session.screenSize(), geometry->outer().size());
+    };
+    waitFor(centred);
+    ASSERT_TRUE(geometry);
+    EXPECT_EQ(geometry->client.size(), QSize(292, 221));
+    EXPECT_EQ(geometry->outer().topLeft(), expectedCentre(session.screenSize(), geometry->outer().size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, OnScreen, testing::Values(QSize(1024, 768), QSize(800, 600)),
+                         [](const testing::TestParamInfo<QSize>& screen) {
+                             return std::to_string(screen.param.width()) + "x" +
+                                    std::to_string(screen.param.height());
+                         });
+
+using AboutBox = DesktopTest;
+
+TEST_F(AboutBox, EscapeLeavesItOpenAndItsOkButtonClosesIt) {
+    input.moveTo({1, 1});
+    input.key(QStringLiteral("F1"));
+    const auto about = windows.waitForCaption(kAboutCaption);
+    ASSERT_TRUE(about);
+    ASSERT_TRUE(waitFor([&] { return windows.geometry(*about) && windows.activeWindow() == about; }));
+    const QRect ok(windows.geometry(*about)->client.topLeft() + QPoint(224, 16), QSize(49, 41));
+    const QImage okBefore = screenshot().image().copy(ok);
+
+    // The press on Ok comes after Escape: once the button shows it, Escape has been dealt with.
+    input.key(QStringLiteral("Escape"));
+    input.moveTo(ok.center());
+    input.pressLeft();
+    ASSERT_TRUE(waitFor([&] {
+        return !windows.existsWithCaption(kAboutCaption) || screenshot().image().copy(ok) != okBefore;
+    }));
+    EXPECT_TRUE(windows.existsWithCaption(kAboutCaption)) << "Escape closed the About box";
+
+    input.releaseLeft();
+    EXPECT_TRUE(waitFor([&] { return !windows.existsWithCaption(kAboutCaption); })) << "Ok did not close it";
+    EXPECT_TRUE(session.program().running());
+}
+
+// Quitting: "&Salir" asks first, the window's close does not.
+class Quitting : public DesktopTest {
+protected:
+    // F4, and the question box up and ready for the answer.
+    void askToQuit() {
+        input.key(QStringLiteral("F4"));
+        const auto question = windows.waitForCaption(kQuestionCaption);
+        ASSERT_TRUE(question) << "no question";
+        ASSERT_TRUE(waitFor([&] { return windows.activeWindow() == question; }));
+    }
+};
+
+TEST_F(Quitting, AnsweringNoKeepsTheProgramRunning) {
+    ASSERT_NO_FATAL_FAILURE(askToQuit());
+    input.key(QStringLiteral("n"));
+    ASSERT_TRUE(waitFor([&] { return !windows.existsWithCaption(kQuestionCaption); }));
+    // The program must still answer: it opens its About box.
+    ASSERT_TRUE(waitFor([&] { return windows.activeWindow() == session.mainWindow(); }));
+    input.key(QStringLiteral("F1"));
+    EXPECT_TRUE(windows.waitForCaption(kAboutCaption));
+    EXPECT_TRUE(session.program().running());
+}
+
+TEST_F(Quitting, AnsweringSiEndsTheProgram) {
+    ASSERT_NO_FATAL_FAILURE(askToQuit());
+    // "S" presses "&Sí" only when the box speaks Spanish.
+    input.key(QStringLiteral("s"));
+    ASSERT_TRUE(session.program().waitForExit(kPatience));
+    EXPECT_TRUE(session.program().exitedNormallyWithCode(0));
+}
+
+TEST_F(Quitting, AltF4EndsTheProgramWithoutAsking) {
+    input.key(QStringLiteral("alt+F4"));
+    ASSERT_TRUE(session.program().waitForExit(kPatience))
+        << "still running; asked: " << windows.existsWithCaption(kQuestionCaption);
+    EXPECT_TRUE(session.program().exitedNormallyWithCode(0));
+}
+
+}  // namespace
+}  // namespace lumbra::e2e
