@@ -1,7 +1,6 @@
 #include "shell/Form1.h"
 
 #include <QCloseEvent>
-#include <QLayout>
 #include <QMenuBar>
 #include <QShowEvent>
 
@@ -63,7 +62,8 @@ Form1::Form1(Platform& platform, AppTitle& app)
     createControls(client);
     createMenus();
     wireEvents();
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    // A fixed border: the window cannot be resized or maximised.
+    setFixedSize(sizeHint());
     app_.showOn(*this);
 }
 

@@ -1,8 +1,8 @@
 #include "shell/Placement.h"
 
 #include <QGuiApplication>
-#include <QPointer>
 #include <QTimer>
+#include <QWindow>
 #include <cmath>
 
 #include "runtime/Conversions.h"
@@ -33,20 +33,29 @@ void moveWindowTwips(QWidget& window, double leftTwips, double topTwips) {
     window.move(int(std::nearbyint(twipsToPixels(leftTwips))), int(std::nearbyint(twipsToPixels(topTwips))));
 }
 
+namespace {
+
+// On X11 a window's outer size is right only once the window manager has mapped and framed it; a move
+// made before that lands off by the frame.
+bool isFramed(const QWidget& window) {
+    const QWindow* handle = window.windowHandle();
+    return handle != nullptr && handle->isExposed() && window.frameGeometry() != window.geometry();
+}
+
+}  // namespace
+
 void whenFrameKnown(QWidget& window, std::function<void()> then) {
-    if (QGuiApplication::platformName() != QLatin1String("xcb") || window.frameGeometry() != window.geometry()) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || isFramed(window)) {
         then();
         return;
     }
     // Poll briefly: a desktop without a window manager never frames the window, and then it is placed as it is.
     auto* poll = new QTimer(&window);
-    QPointer<QWidget> watched(&window);
     auto triesLeft = std::make_shared<int>(100);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, watched, then, triesLeft] {
-        if (!watched) return;
-        if (watched->frameGeometry() == watched->geometry() && --*triesLeft > 0) return;
-        poll->deleteLater();
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, &window, then, triesLeft] {
+        if (!isFramed(window) && --*triesLeft > 0) return;
         poll->stop();
+        poll->deleteLater();
         then();
     });
     poll->start(10);
