@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <memory>
 
+#include "RatioReporter.h"
 #include "runtime/AppTitle.h"
 #include "runtime/QtDialogPort.h"
 #include "runtime/QtPorts.h"
@@ -39,10 +40,9 @@ void sendMouse(QWidget* target, QEvent::Type type, QPointF at, Qt::MouseButtons 
 
 // Each iteration is one move with the left button held, repainted before the next, along a zig-zag
 // that stays in the part of the canvas that shows in the frame.
-void BM_FreehandMove(benchmark::State& state) {
+void freehandMove(benchmark::State& state, int side) {
     RealDesktop desktop;
     auto form = shownWindow(desktop);
-    const int side = int(state.range(0));
     form->Picture2->setPicture(Picture(Surface(side, side, 0xFFFFFFFFu)));
     QCoreApplication::processEvents();
     sendMouse(form->Picture2, QEvent::MouseButtonPress, {10, 10}, Qt::LeftButton);
@@ -55,11 +55,9 @@ void BM_FreehandMove(benchmark::State& state) {
         ++step;
     }
     sendMouse(form->Picture2, QEvent::MouseButtonRelease, {10, 10}, Qt::NoButton);
-    state.SetLabel(std::to_string(side) + " x " + std::to_string(side) + " canvas");
 }
-BENCHMARK(BM_FreehandMove)->Arg(400)->Arg(8000)->Iterations(10000)->Unit(benchmark::kMicrosecond);
 
-void BM_WindowToFirstPaint(benchmark::State& state) {
+void windowToFirstPaint(benchmark::State& state) {
     RealDesktop desktop;
     for (auto _ : state) {
         bool painted = false;
@@ -79,7 +77,6 @@ void BM_WindowToFirstPaint(benchmark::State& state) {
         form->Picture2->removeEventFilter(&watch);
     }
 }
-BENCHMARK(BM_WindowToFirstPaint)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace lumbra
@@ -87,8 +84,22 @@ BENCHMARK(BM_WindowToFirstPaint)->Iterations(20)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
+    using namespace lumbra;
+    for (int side : {400, 8000})
+        benchmark::RegisterBenchmark(("freehand move/" + std::to_string(side)).c_str(), freehandMove, side)
+            ->Iterations(10000)
+            ->Repetitions(3)
+            ->ReportAggregatesOnly(true)
+            ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("window to first paint", windowToFirstPaint)
+        ->Iterations(20)
+        ->Unit(benchmark::kMillisecond);
+
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatio("huge/small freehand move", "freehand move/8000", "freehand move/400");
     benchmark::Shutdown();
     return 0;
 }

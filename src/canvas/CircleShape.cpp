@@ -11,7 +11,9 @@ std::optional<MidpointEllipse> innerEllipse(double a, double b, int parity) {
     return MidpointEllipse(a, b, parity);
 }
 
-int columnParity(double centreX) { return int(std::fmod(std::abs(centreX), 2)); }
+int columnParity(double centreX) {
+    return int(std::fmod(std::abs(centreX), 2));
+}
 
 std::int64_t toPixel(double halfPixels) {
     return clampToFar(std::floor(halfPixels / 2));
@@ -39,7 +41,8 @@ CircleShape::CircleShape(double left, double top, double right, double bottom, i
       centreY_(top + bottom),
       outerSemiAxisY_(bottom - top + (penWidth - 1)),
       outer_(right - left + (penWidth - 1), outerSemiAxisY_, columnParity(centreX_)),
-      inner_(innerEllipse(right - left - (penWidth - 1), bottom - top - (penWidth - 1), columnParity(centreX_))) {}
+      inner_(innerEllipse(right - left - (penWidth - 1), bottom - top - (penWidth - 1),
+                          columnParity(centreX_))) {}
 
 double CircleShape::interiorHalfSpan(double v) const {
     if (!inner_) return -1;
@@ -82,7 +85,7 @@ std::vector<Span> CircleShape::visibleRows(int width, int height, bool withInter
     if (top > bottom) return {};
     const std::int64_t first = std::int64_t(top);
     const std::int64_t last = std::int64_t(bottom);
-    const std::int64_t middle = std::clamp(std::int64_t(std::floor(centreY_ / 2)), first - 1, last);
+    const std::int64_t middle = std::int64_t(std::clamp(std::floor(centreY_ / 2), top - 1, bottom));
 
     // Toward the middle row hull and hole only grow, so each half shows one run of rows.
     std::vector<Span> runs;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "canvas/ExactMath.h"
 
 namespace lumbra {
@@ -7,9 +9,9 @@ namespace lumbra {
 // The filled ellipse that the midpoint algorithm outlines, row by row. Offsets from the centre are in half
 // pixels, so that boxes of odd and even size alike have integer centres: the ellipse through a box w x h
 // pixels from corner to corner has the semi-axes w and h. A pixel is inside when the midpoint between it
-// and its neighbour toward the centre, in its row or its column, lies strictly inside the true ellipse; for a circle
-// about a pixel that is exactly the region between the points that the midpoint circle algorithm plots.
-// Exact up to semi-axes of 2^31 (radii of a billion pixels); beyond, double precision.
+// and its neighbour toward the centre, in its row or its column, lies strictly inside the true ellipse; for a
+// circle about a pixel that is exactly the region between the points that the midpoint circle algorithm
+// plots. Exact up to semi-axes of 2^31 (radii of a billion pixels); beyond, double precision.
 class MidpointEllipse {
 public:
     // Pixel columns lie at offsets of this parity (0 or 1) from the centre.
@@ -26,6 +28,8 @@ private:
     double b_;
     int parity_;
     bool exact_;
+    std::int64_t wholeA_ = 0;
+    std::int64_t wholeB_ = 0;
     Int128 a2_;
     Int128 b2_;
     Int128 a2b2_;

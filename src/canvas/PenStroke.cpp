@@ -22,7 +22,8 @@ PenStroke::PenStroke(PixelPoint from, PixelPoint to, int width) {
 std::optional<Span> PenStroke::span(std::int64_t y) const {
     const std::int64_t row2 = 2 * y;
     std::optional<Span> result;
-    for (const std::optional<Span>& part : {discSpan(a0_, b0_, row2), discSpan(a1_, b1_, row2), bandSpan(row2)}) {
+    for (const std::optional<Span>& part :
+         {discSpan(a0_, b0_, row2), discSpan(a1_, b1_, row2), bandSpan(row2)}) {
         if (!part) continue;
         if (result) {
             result->left = std::min(result->left, part->left);

@@ -15,8 +15,8 @@ namespace lumbra {
 // along it plus the pen disc at each end, one convex region. The pen disc is w pixels across; for even w
 // its centre sits half a pixel up and to the left of the pen position, so the odd pixel falls up and left.
 // From a position to itself it is a single disc: w = 1 one pixel, 2 a 2 x 2 square, 3 a plus of 5,
-// 5 21 pixels, and within 4% of the area of a true disc beyond. With w = 1 it covers the pixels that lie
-// on the segment. Exact for positions within +-kFarCoordinate and widths up to kWidestPen.
+// 5 21 pixels, and round beyond. With w = 1 it covers the pixels that lie on the segment. Exact for
+// positions within +-kFarCoordinate and widths up to kWidestPen.
 class PenStroke {
 public:
     PenStroke(PixelPoint from, PixelPoint to, int width);

@@ -36,10 +36,14 @@ constexpr std::uint32_t kColourBits = 0xFFFFFFu;
 
 std::uint32_t value(Term term, std::uint32_t pen) {
     switch (term) {
-        case Term::Zero: return 0;
-        case Term::Pen: return pen;
-        case Term::NotPen: return ~pen & kColourBits;
-        case Term::Ones: return kColourBits;
+        case Term::Zero:
+            return 0;
+        case Term::Pen:
+            return pen;
+        case Term::NotPen:
+            return ~pen & kColourBits;
+        case Term::Ones:
+            return kColourBits;
     }
     return 0;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -14,10 +15,15 @@ struct RasterOp {
     // The operation of draw mode 1 to 16 with this colour (its top byte is ignored); none for other modes.
     static std::optional<RasterOp> forMode(int mode, std::uint32_t colour);
 
-    // A plain loop over contiguous pixels, so that the compiler vectorises it: the copy-pen modes cost
-    // no more than a masked store, the inversion no more than a memory copy.
+    // Contiguous pixels in blocks of a fixed size, which the compiler turns into vector instructions even
+    // at -O2, so that the copy-pen modes cost no more than a masked store and the inversion no more than a
+    // memory copy. The operation is read into locals first, or every store could change it.
     void apply(std::uint32_t* first, std::uint32_t* last) const {
-        for (; first != last; ++first) *first = (*first & keep) ^ flip;
+        const std::uint32_t k = keep, f = flip;
+        constexpr std::ptrdiff_t kBlock = 8;
+        for (; last - first >= kBlock; first += kBlock)
+            for (std::ptrdiff_t i = 0; i < kBlock; ++i) first[i] = (first[i] & k) ^ f;
+        for (; first != last; ++first) *first = (*first & k) ^ f;
     }
 };
 

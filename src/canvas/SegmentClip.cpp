@@ -17,7 +17,9 @@ struct Parametrisation {
 Parametrisation nearestOrigin(const RealSegment& s, const RealBox& box) {
     const RealPoint middle{s.from.x * 0.5 + s.to.x * 0.5, s.from.y * 0.5 + s.to.y * 0.5};
     const RealPoint centre{box.left * 0.5 + box.right * 0.5, box.top * 0.5 + box.bottom * 0.5};
-    const auto distance = [&](RealPoint p) { return std::max(std::abs(p.x - centre.x), std::abs(p.y - centre.y)); };
+    const auto distance = [&](RealPoint p) {
+        return std::max(std::abs(p.x - centre.x), std::abs(p.y - centre.y));
+    };
     Parametrisation best{s.from, 0.0};
     if (distance(s.to) < distance(best.origin)) best = {s.to, -1.0};
     if (distance(middle) < distance(best.origin)) best = {middle, -0.5};
@@ -46,7 +48,8 @@ std::optional<RealSegment> clipSegment(const RealSegment& segment, const RealBox
         !keep(-dy, p.origin.y - box.top) || !keep(dy, box.bottom - p.origin.y) || low > high)
         return std::nullopt;
     const auto at = [&](double t) { return RealPoint{p.origin.x + t * dx, p.origin.y + t * dy}; };
-    return RealSegment{low == p.startsAt ? segment.from : at(low), high == p.startsAt + 1.0 ? segment.to : at(high)};
+    return RealSegment{low == p.startsAt ? segment.from : at(low),
+                       high == p.startsAt + 1.0 ? segment.to : at(high)};
 }
 
 }  // namespace lumbra

@@ -10,6 +10,9 @@ void SpanPainter::paint(std::int64_t y, std::int64_t left, std::int64_t right) {
     right = std::min<std::int64_t>(right, surface_.width() - 1);
     if (left > right) return;
     std::uint32_t* row = surface_.bits() + std::size_t(y) * std::size_t(surface_.width());
+    // Shapes are painted row after row downward; on a wide surface the next row is far away in memory,
+    // so its fetch starts now rather than when the row is reached.
+    if (y + 1 < surface_.height()) __builtin_prefetch(row + surface_.width() + left, 1);
     op_.apply(row + left, row + right + 1);
     minX_ = std::min(minX_, left);
     maxX_ = std::max(maxX_, right);

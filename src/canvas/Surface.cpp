@@ -53,7 +53,8 @@ void paintStroke(SpanPainter& painter, const PenStroke& stroke, int width) {
     if (!near) return;
     const double nearTop = std::min(near->from.y, near->to.y) - margin;
     const double nearBottom = std::max(near->from.y, near->to.y) + margin;
-    const std::int64_t first = std::max({stroke.firstRow(), std::int64_t(std::floor(nearTop)), std::int64_t(0)});
+    const std::int64_t first =
+        std::max({stroke.firstRow(), std::int64_t(std::floor(nearTop)), std::int64_t(0)});
     const std::int64_t last =
         std::min({stroke.lastRow(), std::int64_t(std::ceil(nearBottom)), std::int64_t(painter.height()) - 1});
     for (std::int64_t y = first; y <= last; ++y)
@@ -71,11 +72,13 @@ void paintBox(const BoxShape& shape, SpanPainter& pen, SpanPainter* interior, bo
         }
         for (std::size_t i = 0; i < std::size_t(outline.count); ++i) {
             pen.paint(y, outline.runs[i].left, outline.runs[i].right);
-            if (interior && i > 0) interior->paint(y, outline.runs[i - 1].right + 1, outline.runs[i].left - 1);
+            if (interior && i > 0)
+                interior->paint(y, outline.runs[i - 1].right + 1, outline.runs[i].left - 1);
         }
     };
     const auto paintRows = [&](std::int64_t from, std::int64_t to) {
-        for (std::int64_t y = std::max(from, first); y <= std::min(to, last); ++y) paintRow(y, shape.outline(y));
+        for (std::int64_t y = std::max(from, first); y <= std::min(to, last); ++y)
+            paintRow(y, shape.outline(y));
     };
 
     const Span repeated = shape.repeatedRows();
@@ -89,7 +92,9 @@ void paintBox(const BoxShape& shape, SpanPainter& pen, SpanPainter* interior, bo
     const std::int64_t to = std::min(repeated.right, last);
     if (from <= to) {
         const BoxShape::Runs outline = shape.outline(from);
-        const auto shows = [&](std::int64_t left, std::int64_t right) { return right >= 0 && left < pen.width(); };
+        const auto shows = [&](std::int64_t left, std::int64_t right) {
+            return right >= 0 && left < pen.width();
+        };
         bool anyShows = shows(outline.runs[0].left, outline.runs[std::size_t(outline.count - 1)].right);
         if (!filled && !interior)
             anyShows = std::any_of(outline.runs.begin(), outline.runs.begin() + outline.count,
@@ -132,7 +137,9 @@ Surface::Surface(int width, int height, std::uint32_t colour) {
     height_ = height;
 }
 
-void Surface::fill(std::uint32_t colour) { std::fill(pixels_.begin(), pixels_.end(), colour); }
+void Surface::fill(std::uint32_t colour) {
+    std::fill(pixels_.begin(), pixels_.end(), colour);
+}
 
 PixelRect Surface::line(float x1, float y1, float x2, float y2, const Pen& pen) {
     const std::optional<RasterOp> op = RasterOp::forMode(pen.drawMode, pen.colour);
@@ -178,7 +185,8 @@ PixelRect Surface::filledBox(float x1, float y1, float x2, float y2, const Pen& 
     return painter.touched();
 }
 
-PixelRect Surface::circle(float x, float y, float radius, const Pen& pen, std::optional<std::uint32_t> interior) {
+PixelRect Surface::circle(float x, float y, float radius, const Pen& pen,
+                          std::optional<std::uint32_t> interior) {
     const std::optional<RasterOp> op = RasterOp::forMode(pen.drawMode, pen.colour);
     if (!op || !std::isfinite(x) || !std::isfinite(y) || !std::isfinite(radius)) return {};
     const double r = std::abs(double(radius));
@@ -190,8 +198,9 @@ PixelRect Surface::circle(float x, float y, float radius, const Pen& pen, std::o
     const int width = penWidth(pen.width);
     if (left == right || top == bottom) {
         // No room inside: a dot or a line across, as the box of that size draws it.
-        paintBox(BoxShape({clampToFar(left), clampToFar(top)}, {clampToFar(right), clampToFar(bottom)}, width),
-                 ring, nullptr, false);
+        paintBox(
+            BoxShape({clampToFar(left), clampToFar(top)}, {clampToFar(right), clampToFar(bottom)}, width),
+            ring, nullptr, false);
         return ring.touched();
     }
     paintCircle(CircleShape(left, top, right, bottom, width), ring, inside ? &*inside : nullptr);

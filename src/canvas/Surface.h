@@ -34,7 +34,7 @@ struct Pen {
 class Surface {
 public:
     Surface() = default;
-    // Throws std::bad_alloc when the pixels cannot be held.
+    // Empty when width or height is 0 or less; throws std::bad_alloc when the pixels cannot be held.
     Surface(int width, int height, std::uint32_t colour = 0);
 
     int width() const { return width_; }
@@ -42,18 +42,21 @@ public:
     bool isEmpty() const { return width_ <= 0 || height_ <= 0; }
     std::uint32_t* bits() { return pixels_.data(); }
     const std::uint32_t* bits() const { return pixels_.data(); }
-    std::uint32_t pixel(int x, int y) const { return pixels_[std::size_t(y) * std::size_t(width_) + std::size_t(x)]; }
+    std::uint32_t pixel(int x, int y) const {
+        return pixels_[std::size_t(y) * std::size_t(width_) + std::size_t(x)];
+    }
     void setPixel(int x, int y, std::uint32_t value) {
         pixels_[std::size_t(y) * std::size_t(width_) + std::size_t(x)] = value;
     }
     void fill(std::uint32_t colour);
 
     // A segment from (x1, y1) to (x2, y2): the start pixel drawn, the end pixel not (width 1); wider
-    // pens cover the band along it plus a round cap at each end.
+    // pens cover the band along it plus a round cap at each end. Nothing when the ends round to one pixel.
     PixelRect line(float x1, float y1, float x2, float y2, const Pen& pen);
     // The rectangle with these opposite corners, outlined with the pen; the inside of the outline takes
     // `interior` (through the same raster operation) when given and is left alone otherwise.
-    PixelRect box(float x1, float y1, float x2, float y2, const Pen& pen, std::optional<std::uint32_t> interior);
+    PixelRect box(float x1, float y1, float x2, float y2, const Pen& pen,
+                  std::optional<std::uint32_t> interior);
     // The rectangle with these opposite corners covered with the pen colour, outline area included.
     PixelRect filledBox(float x1, float y1, float x2, float y2, const Pen& pen);
     // The circle of this radius about (x, y), outlined with the pen; its inside takes `interior` when given.

@@ -11,8 +11,27 @@
 
 namespace lumbra {
 
+namespace {
+
+// The window manager's frame as the window itself last heard of it. QWidget keeps a copy of its own
+// that can lag behind on X11, and then its frame geometry and its moves are off by the frame.
+QMargins frameMargins(const QWidget& window) {
+    const QWindow* handle = window.windowHandle();
+    return handle != nullptr ? handle->frameMargins() : QMargins();
+}
+
+// On X11 a window's outer size is right only once the window manager has mapped and framed it.
+bool isFramed(const QWidget& window) {
+    const QWindow* handle = window.windowHandle();
+    const QMargins margins = frameMargins(window);
+    return handle != nullptr && handle->isExposed() && !margins.isNull() && margins.left() >= 0 &&
+           margins.top() >= 0 && margins.right() >= 0 && margins.bottom() >= 0;
+}
+
+}  // namespace
+
 QSizeF outerSizeTwips(const QWidget& window) {
-    const QSize outer = window.frameGeometry().size();
+    const QSize outer = window.size().grownBy(frameMargins(window));
     return {float(pixelsToTwips(outer.width())), float(pixelsToTwips(outer.height()))};
 }
 
@@ -30,26 +49,21 @@ QPointF centredOnScreen(QSizeF screen, QSizeF outer) {
 
 void moveWindowTwips(QWidget& window, double leftTwips, double topTwips) {
     if (window.isMinimized()) raiseError(kCannotMoveMinimisedForm);
-    window.move(int(std::nearbyint(twipsToPixels(leftTwips))), int(std::nearbyint(twipsToPixels(topTwips))));
+    const QPoint corner(int(std::nearbyint(twipsToPixels(leftTwips))),
+                        int(std::nearbyint(twipsToPixels(topTwips))));
+    if (QWindow* handle = window.windowHandle())
+        handle->setFramePosition(corner);
+    else
+        window.move(corner);
 }
-
-namespace {
-
-// On X11 a window's outer size is right only once the window manager has mapped and framed it; a move
-// made before that lands off by the frame.
-bool isFramed(const QWidget& window) {
-    const QWindow* handle = window.windowHandle();
-    return handle != nullptr && handle->isExposed() && window.frameGeometry() != window.geometry();
-}
-
-}  // namespace
 
 void whenFrameKnown(QWidget& window, std::function<void()> then) {
     if (QGuiApplication::platformName() != QLatin1String("xcb") || isFramed(window)) {
         then();
         return;
     }
-    // Poll briefly: a desktop without a window manager never frames the window, and then it is placed as it is.
+    // Poll briefly: a desktop without a window manager never frames the window, and then it is placed as it
+    // is.
     auto* poll = new QTimer(&window);
     auto triesLeft = std::make_shared<int>(100);
     QObject::connect(poll, &QTimer::timeout, poll, [poll, &window, then, triesLeft] {

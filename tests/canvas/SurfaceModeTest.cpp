@@ -4,8 +4,8 @@
 #include <functional>
 #include <vector>
 
-#include "canvas/Surface.h"
 #include "SurfacePictures.h"
+#include "canvas/Surface.h"
 
 namespace lumbra {
 namespace {
@@ -56,16 +56,18 @@ TEST(SurfaceModeTest, EveryModeCombinesEachPixelOfALineInEveryAxisDirection) {
     for (const ModeCase& mode : kModes) {
         for (const Direction& direction : kDirections) {
             for (const std::uint32_t background : kBackgrounds) {
-                SCOPED_TRACE(testing::Message() << "mode " << mode.mode << ", " << direction.name << ", background "
-                                                << std::hex << background);
+                SCOPED_TRACE(testing::Message() << "mode " << mode.mode << ", " << direction.name
+                                                << ", background " << std::hex << background);
                 Surface surface(10, 8, background);
                 surface.line(direction.x1, direction.y1, direction.x2, direction.y2, Pen{kPen, 1, mode.mode});
-                const std::uint32_t drawn = (background & 0xFF000000u) | colourBits(mode.result(kPen, background));
+                const std::uint32_t drawn =
+                    (background & 0xFF000000u) | colourBits(mode.result(kPen, background));
                 for (int y = 0; y < 8; ++y) {
                     for (int x = 0; x < 10; ++x) {
                         const bool onLine = std::find(direction.pixels.begin(), direction.pixels.end(),
                                                       std::pair{x, y}) != direction.pixels.end();
-                        ASSERT_EQ(surface.pixel(x, y), onLine ? drawn : background) << "at " << x << ", " << y;
+                        ASSERT_EQ(surface.pixel(x, y), onLine ? drawn : background)
+                            << "at " << x << ", " << y;
                     }
                 }
             }
@@ -78,8 +80,10 @@ TEST(SurfaceModeTest, TheFillColourGoesThroughTheSameMode) {
         SCOPED_TRACE(testing::Message() << "mode " << mode.mode);
         Surface surface(5, 5, kBackgrounds[0]);
         surface.box(0, 0, 4, 4, Pen{kPen, 1, mode.mode}, kFillColour);
-        EXPECT_EQ(surface.pixel(2, 2), (kBackgrounds[0] & 0xFF000000u) | colourBits(mode.result(kFillColour, kBackgrounds[0])));
-        EXPECT_EQ(surface.pixel(0, 2), (kBackgrounds[0] & 0xFF000000u) | colourBits(mode.result(kPen, kBackgrounds[0])));
+        EXPECT_EQ(surface.pixel(2, 2),
+                  (kBackgrounds[0] & 0xFF000000u) | colourBits(mode.result(kFillColour, kBackgrounds[0])));
+        EXPECT_EQ(surface.pixel(0, 2),
+                  (kBackgrounds[0] & 0xFF000000u) | colourBits(mode.result(kPen, kBackgrounds[0])));
     }
 }
 

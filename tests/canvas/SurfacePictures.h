@@ -15,7 +15,9 @@ namespace lumbra {
 inline constexpr std::uint32_t kInk = 0xFFFFFFu;
 inline constexpr std::uint32_t kFillColour = 0x3366CCu;
 
-inline std::uint32_t colourBits(std::uint32_t pixel) { return pixel & 0xFFFFFFu; }
+inline std::uint32_t colourBits(std::uint32_t pixel) {
+    return pixel & 0xFFFFFFu;
+}
 
 // A region of a surface as rows of characters: '.' colour 0, 'o' kFillColour, '#' any other colour.
 inline std::string picture(const Surface& surface, int left, int top, int width, int height) {
@@ -30,7 +32,9 @@ inline std::string picture(const Surface& surface, int left, int top, int width,
     return rows;
 }
 
-inline std::string picture(const Surface& surface) { return picture(surface, 0, 0, surface.width(), surface.height()); }
+inline std::string picture(const Surface& surface) {
+    return picture(surface, 0, 0, surface.width(), surface.height());
+}
 
 // Rows written one string a line in a table, joined as picture() gives them.
 inline std::string rows(std::initializer_list<const char*> lines) {

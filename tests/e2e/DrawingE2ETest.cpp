@@ -26,10 +26,10 @@ protected:
 
     void chooseTool(Tool tool) const { input.click(layout.toolButton(tool)); }
     void pressAt(QPoint canvas) const {
-        input.moveTo(layout.canvas(canvas.x(), canvas.y()));
+        input.moveTo(layout.canvas(canvas));
         input.pressLeft();
     }
-    void moveTo(QPoint canvas) const { input.moveTo(layout.canvas(canvas.x(), canvas.y())); }
+    void moveTo(QPoint canvas) const { input.moveTo(layout.canvas(canvas)); }
     void releaseAt(QPoint canvas) const {
         moveTo(canvas);
         input.releaseLeft();
@@ -39,10 +39,8 @@ protected:
         releaseAt(to);
     }
 
-    QRgb colourAt(const Screenshot& shot, QPoint canvas) const {
-        return shot.at(layout.canvas(canvas.x(), canvas.y()));
-    }
-    bool allAre(const Screenshot& shot, const std::vector<QPoint>& pixels, QRgb colour) const {
+    Rgb colourAt(const Screenshot& shot, QPoint canvas) const { return shot.at(layout.canvas(canvas)); }
+    bool allAre(const Screenshot& shot, const std::vector<QPoint>& pixels, Rgb colour) const {
         return std::all_of(pixels.begin(), pixels.end(),
                            [&](QPoint p) { return colourAt(shot, p) == colour; });
     }
@@ -60,14 +58,17 @@ protected:
         return waitForScreen([&](const Screenshot& shot) { return allAre(shot, pixels, kBlack); });
     }
 
-    void expectColour(const Screenshot& shot, const std::vector<QPoint>& pixels, QRgb colour) const {
+    void expectColour(const Screenshot& shot, const std::vector<QPoint>& pixels, Rgb colour) const {
         for (const QPoint p : pixels)
-            EXPECT_EQ(colourAt(shot, p), colour) << "canvas pixel (" << p.x() << ", " << p.y() << ")";
+            EXPECT_EQ(colourAt(shot, p), colour) << "canvas pixel " << testing::PrintToString(p);
     }
 
-    // The canvas's right border, which stays in view while the canvas scrolls, in client-area pixels.
+    // The canvas's right border, which stays in view while the canvas scrolls, in client-area pixels;
+    // at the start it stands just right of the drawing area.
+    static constexpr int kRightBorderAtStart =
+        MainWindowLayout::kCanvasInClientArea.x() + MainWindowLayout::kCanvasDrawingArea.width();
     int canvasRightBorder(const Screenshot& shot) const {
-        const int row = layout.canvas(0, MainWindowLayout::kCanvasDrawingArea.height() / 2).y();
+        const int row = layout.canvas({0, MainWindowLayout::kCanvasDrawingArea.height() / 2}).y();
         for (int x = MainWindowLayout::kFrameInsideRight; x > 0; --x)
             if (shot.at({layout.clientArea.x() + x, row}) == kBlack) return x;
         return -1;
@@ -238,9 +239,24 @@ TEST_F(Canvas, CtrlIInvertsTheCanvasExactlyAndASecondTimeRestoresIt) {
     EXPECT_EQ(differences(waitForScreen(showing(before)), before), 0) << "pixels that did not come back";
 }
 
+// Inverting leaves the pen in the invert mode until inverting again, so a stroke on the black canvas is
+// white.
+TEST_F(Canvas, WhileInvertedAStrokeInvertsWhatItCrosses) {
+    input.key(QStringLiteral("ctrl+i"));
+    waitUntilBlack({{10, 10}, {300, 300}});
+    pressAt({30, 60});
+    moveTo({130, 60});
+    const Screenshot shot = waitForScreen([&](const Screenshot& s) {
+        return colourAt(s, {30, 60}) == kWhite && colourAt(s, {129, 60}) == kWhite;
+    });
+    input.releaseLeft();
+    expectColour(shot, {{30, 60}, {80, 60}, {129, 60}}, kWhite);
+    expectColour(shot, {{80, 59}, {80, 61}, {130, 60}}, kBlack);
+}
+
 TEST_F(Canvas, KeyboardFocusStartsOnTheHorizontalBarWhoseFirstStepPutsTheCanvasAtItsValue) {
     const int before = canvasRightBorder(screenshot());
-    ASSERT_EQ(before, 441);
+    ASSERT_EQ(before, kRightBorderAtStart);
     input.key(QStringLiteral("Right"));
     // Left becomes minus one twip: from 8 pixels inside the frame to its very edge.
     EXPECT_EQ(waitForBorderToMoveFrom(before), before - 8);
@@ -248,7 +264,7 @@ TEST_F(Canvas, KeyboardFocusStartsOnTheHorizontalBarWhoseFirstStepPutsTheCanvasA
 
 TEST_F(Canvas, TheCanvasFollowsTheHorizontalThumbWhileTheButtonIsHeld) {
     const int start = canvasRightBorder(screenshot());
-    ASSERT_EQ(start, 441);
+    ASSERT_EQ(start, kRightBorderAtStart);
     // At value 0 the thumb sits just right of the left arrow button.
     const QPoint thumb = layout.inClientArea(MainWindowLayout::kHorizontalBar.topLeft() +
                                              QPoint(27, MainWindowLayout::kHorizontalBar.height() / 2));
@@ -262,7 +278,7 @@ TEST_F(Canvas, TheCanvasFollowsTheHorizontalThumbWhileTheButtonIsHeld) {
 
     ASSERT_GT(afterTwenty, 0) << "the canvas left the frame";
     // Left = -Value twips takes the canvas from its start 8 pixels inside the frame. The thumb runs some 300
-    // to 377 pixels for the 32767 twips of the range, so its ten pixels are about 900 to 1100 twips.
+    // to 377 pixels for the 32767 twips of the range, so its ten pixels are some 870 to 1090 twips.
     const int scrolledTen = start - 8 - afterTen;
     const int scrolledTwenty = start - 8 - afterTwenty;
     EXPECT_GE(scrolledTen, 57);

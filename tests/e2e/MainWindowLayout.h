@@ -2,6 +2,7 @@
 
 #include <QPoint>
 #include <QRect>
+#include <QSize>
 #include <optional>
 
 #include "Screenshot.h"
@@ -20,9 +21,9 @@ struct MainWindowLayout {
 
     QPoint clientArea;
 
-    // Canvas pixel (x, y) where the canvas stands at the start.
-    QPoint canvas(int x, int y) const { return clientArea + kCanvasInClientArea + QPoint(x, y); }
-    QRect canvasDrawingArea() const { return {canvas(0, 0), kCanvasDrawingArea}; }
+    // A canvas pixel on the screen, with the canvas where it stands at the start.
+    QPoint canvas(QPoint pixel) const { return clientArea + kCanvasInClientArea + pixel; }
+    QRect canvasDrawingArea() const { return {canvas({0, 0}), kCanvasDrawingArea}; }
     QPoint toolButton(int number) const;
     QPoint inClientArea(QPoint at) const { return clientArea + at; }
 };

@@ -6,7 +6,9 @@
 #include <QString>
 #include <ostream>
 
-// Failure messages show places and sizes as numbers, not as bytes.
+#include "Screenshot.h"
+
+// Failure messages show places, sizes and colours as numbers, not as bytes.
 inline void PrintTo(const QPoint& point, std::ostream* out) {
     *out << '(' << point.x() << ", " << point.y() << ')';
 }
@@ -19,3 +21,9 @@ inline void PrintTo(const QRect& rect, std::ostream* out) {
 inline void PrintTo(const QString& text, std::ostream* out) {
     *out << '"' << text.toStdString() << '"';
 }
+
+namespace lumbra::e2e {
+inline void PrintTo(Rgb colour, std::ostream* out) {
+    *out << QStringLiteral("#%1").arg(colour.value, 6, 16, QLatin1Char('0')).toStdString();
+}
+}  // namespace lumbra::e2e

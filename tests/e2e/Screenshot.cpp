@@ -13,9 +13,9 @@ Screenshot Screenshot::take(const QProcessEnvironment& environment) {
     return Screenshot(std::move(image));
 }
 
-QRgb Screenshot::at(QPoint screen) const {
-    if (!image_.rect().contains(screen)) return 0xFF000000u;
-    return image_.pixel(screen) & 0xFFFFFFu;
+Rgb Screenshot::at(QPoint screen) const {
+    if (!image_.rect().contains(screen)) return {0xFF000000u};
+    return {image_.pixel(screen) & 0xFFFFFFu};
 }
 
 }  // namespace lumbra::e2e

@@ -6,8 +6,14 @@
 
 namespace lumbra::e2e {
 
-inline constexpr QRgb kBlack = 0x000000;
-inline constexpr QRgb kWhite = 0xFFFFFF;
+// A screen colour as 0xRRGGBB.
+struct Rgb {
+    QRgb value = 0;
+    friend bool operator==(Rgb, Rgb) = default;
+};
+
+inline constexpr Rgb kBlack{0x000000};
+inline constexpr Rgb kWhite{0xFFFFFF};
 
 // The whole screen as the X server holds it, read back with ImageMagick's import.
 class Screenshot {
@@ -15,7 +21,7 @@ public:
     static Screenshot take(const QProcessEnvironment& environment);
 
     // The colour at a screen point without alpha, or an impossible value off the screen.
-    QRgb at(QPoint screen) const;
+    Rgb at(QPoint screen) const;
     const QImage& image() const { return image_; }
 
 private:

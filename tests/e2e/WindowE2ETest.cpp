@@ -6,8 +6,14 @@
 namespace lumbra::e2e {
 namespace {
 
-const QString kAboutCaption = QStringLiteral("Acerca de Lumbra");
 const QString kQuestionCaption = QStringLiteral("Velumbra");
+
+bool containsBlack(const QImage& image) {
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if ((image.pixel(x, y) & 0xFFFFFFu) == kBlack.value) return true;
+    return false;
+}
 
 using MainWindow = DesktopTest;
 
@@ -68,19 +74,11 @@ TEST_P(OnScreen, RestoringAfterAMinimiseBringsTheWindowBackFromWhereItWasDragged
 }
 
 TEST_P(OnScreen, AboutBoxOpensCentredOnTheScreen) {
-    input.key(QStringLiteral("F1"));
-    const auto about = windows.waitForCaption(kAboutCaption);
+    const auto about = openAboutBox();
     ASSERT_TRUE(about);
-    std::optional<WindowGeometry> geometry;
-    const auto centred = [&] {
-        geometry = windows.geometry(*about);
-        return geometry &&
-               geometry->outer().topLeft() == expectedCentre(session.screenSize(), geometry->outer().size());
-    };
-    waitFor(centred);
-    ASSERT_TRUE(geometry);
-    EXPECT_EQ(geometry->client.size(), QSize(292, 221));
-    EXPECT_EQ(geometry->outer().topLeft(), expectedCentre(session.screenSize(), geometry->outer().size()));
+    EXPECT_EQ(about->geometry.client.size(), QSize(292, 221));
+    const QRect outer = about->geometry.outer();
+    EXPECT_EQ(outer.topLeft(), expectedCentre(session.screenSize(), outer.size()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, OnScreen, testing::Values(QSize(1024, 768), QSize(800, 600)),
@@ -93,12 +91,16 @@ using AboutBox = DesktopTest;
 
 TEST_F(AboutBox, EscapeLeavesItOpenAndItsOkButtonClosesIt) {
     input.moveTo({1, 1});
-    input.key(QStringLiteral("F1"));
-    const auto about = windows.waitForCaption(kAboutCaption);
+    const auto about = openAboutBox();
     ASSERT_TRUE(about);
-    ASSERT_TRUE(waitFor([&] { return windows.geometry(*about) && windows.activeWindow() == about; }));
-    const QRect ok(windows.geometry(*about)->client.topLeft() + QPoint(224, 16), QSize(49, 41));
-    const QImage okBefore = screenshot().image().copy(ok);
+    ASSERT_TRUE(waitFor([&] { return windows.activeWindow() == about->window; }));
+    const QRect ok(about->geometry.client.topLeft() + QPoint(224, 16), QSize(49, 41));
+    // Its black caption shows that the button has been painted.
+    QImage okBefore;
+    ASSERT_TRUE(waitFor([&] {
+        okBefore = screenshot().image().copy(ok);
+        return containsBlack(okBefore);
+    }));
 
     // The press on Ok comes after Escape: once the button shows it, Escape has been dealt with.
     input.key(QStringLiteral("Escape"));
@@ -130,18 +132,19 @@ TEST_F(Quitting, AnsweringNoKeepsTheProgramRunning) {
     ASSERT_NO_FATAL_FAILURE(askToQuit());
     input.key(QStringLiteral("n"));
     ASSERT_TRUE(waitFor([&] { return !windows.existsWithCaption(kQuestionCaption); }));
-    // The program must still answer: it opens its About box.
-    ASSERT_TRUE(waitFor([&] { return windows.activeWindow() == session.mainWindow(); }));
+    // Still there and still answering: it opens its About box.
+    ASSERT_TRUE(waitFor(
+        [&] { return !session.program().running() || windows.activeWindow() == session.mainWindow(); }));
     input.key(QStringLiteral("F1"));
-    EXPECT_TRUE(windows.waitForCaption(kAboutCaption));
-    EXPECT_TRUE(session.program().running());
+    EXPECT_TRUE(windows.waitForCaption(kAboutCaption)) << "no About box";
+    EXPECT_TRUE(session.program().running()) << "the program ended";
 }
 
 TEST_F(Quitting, AnsweringSiEndsTheProgram) {
     ASSERT_NO_FATAL_FAILURE(askToQuit());
     // "S" presses "&Sí" only when the box speaks Spanish.
     input.key(QStringLiteral("s"));
-    ASSERT_TRUE(session.program().waitForExit(kPatience));
+    ASSERT_TRUE(session.program().waitForExit(kPatience)) << "the box did not take S for its Yes";
     EXPECT_TRUE(session.program().exitedNormallyWithCode(0));
 }
 

@@ -101,9 +101,10 @@ X11Session::~X11Session() {
 }
 
 void X11Session::startServer() {
-    int pipe[2];
-    if (pipe2(pipe, O_CLOEXEC) != 0) throw std::runtime_error("no pipe for Xvfb's display number");
-    const int writeEnd = pipe[1];
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0) throw std::runtime_error("no pipe for Xvfb's display number");
+    const int readEnd = ends[0];
+    const int writeEnd = ends[1];
     const QString size = QStringLiteral("%1x%2x24").arg(screen_.width()).arg(screen_.height());
     try {
         // Only this child may inherit the write end.
@@ -112,14 +113,14 @@ void X11Session::startServer() {
                        "-dpi", "96", "-noreset"},
                       environment_, path("xvfb.log"), [writeEnd] { fcntl(writeEnd, F_SETFD, 0); });
     } catch (...) {
-        close(pipe[0]);
+        close(readEnd);
         close(writeEnd);
         throw;
     }
     close(writeEnd);
-    const int display = readDisplayNumber(pipe[0]);
-    close(pipe[0]);
-    if (display < 0) throw std::runtime_error("Xvfb did not start; see its log");
+    const int display = readDisplayNumber(readEnd);
+    close(readEnd);
+    if (display < 0) throw std::runtime_error("Xvfb did not start");
     environment_.insert(QStringLiteral("DISPLAY"), QStringLiteral(":%1").arg(display));
 }
 
@@ -141,7 +142,7 @@ void X11Session::startWindowManager() {
 void X11Session::startProgram() {
     program_.start(programPath(), {}, environment_, path("lumbra.log"));
     const Windows windows(environment_);
-    const auto window = windows.waitForCaption(QStringLiteral("Lumbra - Dibujo"));
+    const auto window = windows.waitForCaption(kMainCaption);
     if (!window) throw std::runtime_error("the main window did not appear");
     mainWindow_ = *window;
     const bool ready =
@@ -161,9 +162,11 @@ void X11Session::keepEvidence() {
             std::cerr << "no screenshot: " << error.what() << '\n';
         }
     }
-    QFile log(path("lumbra.log"));
-    if (log.open(QIODevice::ReadOnly))
-        std::cerr << "lumbra's output:\n" << log.readAll().toStdString() << '\n';
+    for (const char* name : {"xvfb.log", "openbox.log", "lumbra.log"}) {
+        QFile log(path(QString::fromLatin1(name)));
+        if (log.open(QIODevice::ReadOnly) && log.size() > 0)
+            std::cerr << name << ":\n" << log.readAll().toStdString() << '\n';
+    }
 }
 
 }  // namespace lumbra::e2e

@@ -9,6 +9,8 @@
 
 namespace lumbra::e2e {
 
+inline const QString kMainCaption = QStringLiteral("Lumbra - Dibujo");
+
 // A private desktop for one test: an Xvfb server of the given size on a free display, openbox as its
 // window manager, and the lumbra program on it with its main window shown. Everything it started is
 // stopped when it goes; after a failed test it first saves a screenshot and shows the program's output.

@@ -3,20 +3,22 @@
 #include <QProcess>
 #include <stdexcept>
 
+#include "WaitFor.h"
+
 namespace lumbra::e2e {
 
 ToolResult runXTool(const QProcessEnvironment& environment, const QString& tool,
                     const QStringList& arguments) {
-    constexpr int kPatienceMs = 10000;
+    const int patienceMs = int(kPatience.count());
     QProcess process;
     process.setProcessEnvironment(environment);
     process.setStandardInputFile(QProcess::nullDevice());
     process.start(tool, arguments);
     if (!process.waitForStarted()) return {false, {}, "cannot start " + tool.toUtf8()};
-    if (!process.waitForFinished(kPatienceMs)) {
+    if (!process.waitForFinished(patienceMs)) {
         process.kill();
         process.waitForFinished();
-        return {false, {}, "no answer within " + QByteArray::number(kPatienceMs) + " ms"};
+        return {false, {}, "no answer within " + QByteArray::number(patienceMs) + " ms"};
     }
     const bool succeeded = process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
     return {succeeded, process.readAllStandardOutput(), process.readAllStandardError()};

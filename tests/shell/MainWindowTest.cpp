@@ -130,6 +130,35 @@ TEST_F(MainWindow, NoItemIsMarkedAndAllAreEnabledAtStart) {
         }
 }
 
+TEST_F(MainWindow, WindowShortcutsWorkWhereverTheFocusIs) {
+    for (QWidget* focus : std::initializer_list<QWidget*>{form->HScroll1, form->VScroll1, form->Picture1,
+                                                          form->Picture2, form->Command[3], form->Command[8]}) {
+        focus->setFocus();
+        desktop.messages.answers.push_back(msgbox::kNo);
+        shortcut(Qt::Key_F4);
+        shortcut(Qt::Key_F7, Qt::ControlModifier);
+    }
+    EXPECT_EQ(desktop.messages.calls.size(), 6u);
+    EXPECT_EQ(form->Picture2->drawWidth(), 7);
+}
+
+TEST_F(MainWindow, ARepeatedAccessKeyMovesBetweenItsItemsWithoutRunningEither) {
+    int ran = 0;
+    for (QAction* item : {form->MnuBorrar, form->mnuBorraimagen})
+        QObject::connect(item, &QAction::triggered, form.get(), [&ran] { ++ran; });
+    form->MnuAcciones->popup(QPoint(0, 0));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form->MnuAcciones));
+    QTest::keyClick(form->MnuAcciones, Qt::Key_B);
+    EXPECT_EQ(form->MnuAcciones->activeAction(), form->MnuBorrar);
+    QTest::keyClick(form->MnuAcciones, Qt::Key_B);
+    EXPECT_EQ(form->MnuAcciones->activeAction(), form->mnuBorraimagen);
+    QTest::keyClick(form->MnuAcciones, Qt::Key_B);
+    EXPECT_EQ(form->MnuAcciones->activeAction(), form->MnuBorrar);
+    EXPECT_EQ(ran, 0);
+    QTest::keyClick(form->MnuAcciones, Qt::Key_Return);
+    EXPECT_EQ(ran, 1) << "Enter runs the highlighted item";
+}
+
 TEST_F(MainWindow, SalirAsksAndNoChangesNothing) {
     drag({{10, 10}, {50, 50}});
     const Surface before = form->Picture2->image();

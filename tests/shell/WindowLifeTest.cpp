@@ -16,12 +16,18 @@ QPoint expectedPixels(QPointF twips) {
     return {int(std::nearbyint(twips.x() / 15)), int(std::nearbyint(twips.y() / 15))};
 }
 
+// Moves reach a window through the window system, so its corner is read once they have arrived.
+QPoint cornerOnceMoved(const QWidget& window, QPoint expected) {
+    static_cast<void>(QTest::qWaitFor([&] { return window.frameGeometry().topLeft() == expected; }, 1000));
+    return window.frameGeometry().topLeft();
+}
+
 TEST_F(WindowLife, ResizePlacesTheWindowFromTheScreenAndItsOuterSize) {
     for (QSizeF screen : {QSizeF(15360, 11520), QSizeF(12000, 9000), QSizeF(6000, 5000)}) {
         desktop.screen.size = screen;
         form->Form_Resize();
-        EXPECT_EQ(form->frameGeometry().topLeft(), expectedPixels(placementOnScreen(screen, outerSizeTwips(*form))))
-            << screen.width();
+        const QPoint expected = expectedPixels(placementOnScreen(screen, outerSizeTwips(*form)));
+        EXPECT_EQ(cornerOnceMoved(*form, expected), expected) << screen.width();
         EXPECT_EQ(form->Err.number(), 0);
     }
 }
@@ -38,8 +44,8 @@ TEST_F(WindowLife, RestoringAfterAMinimisePlacesTheWindowAgain) {
     form->move(300, 200);
     form->showMinimized();
     form->showNormal();
-    EXPECT_EQ(form->frameGeometry().topLeft(),
-              expectedPixels(placementOnScreen(desktop.screen.size, outerSizeTwips(*form))));
+    const QPoint expected = expectedPixels(placementOnScreen(desktop.screen.size, outerSizeTwips(*form)));
+    EXPECT_EQ(cornerOnceMoved(*form, expected), expected);
 }
 
 // Runs `check` on the About box once it is up, then presses its Ok button.
@@ -61,8 +67,8 @@ TEST_F(WindowLife, F1OpensTheCentredModalAboutBoxThatOnlyOkCloses) {
         EXPECT_EQ(box.windowTitle(), "Acerca de Lumbra");
         EXPECT_TRUE(box.isModal());
         EXPECT_EQ(box.size(), QSize(292, 221));
-        EXPECT_EQ(box.frameGeometry().topLeft(),
-                  expectedPixels(centredOnScreen(desktop.screen.size, outerSizeTwips(box))));
+        const QPoint centred = expectedPixels(centredOnScreen(desktop.screen.size, outerSizeTwips(box)));
+        EXPECT_EQ(cornerOnceMoved(box, centred), centred);
         EXPECT_EQ(box.focusWidget(), box.Command1) << "the only control that takes the focus";
         QTest::keyClick(&box, Qt::Key_Escape);
         EXPECT_TRUE(box.isVisible()) << "Escape closes nothing";
@@ -87,7 +93,8 @@ TEST_F(WindowLife, TheAboutBoxShowsItsTextsAndIsLoadedAnewAndCentredAtEachOpenin
             EXPECT_EQ(box.Command1->text(), "Ok");
             EXPECT_EQ(box.Image1->pixmap().size(), QSize(32, 32));
             EXPECT_TRUE(box.Label1->font().bold());
-            EXPECT_EQ(box.frameGeometry().topLeft(), expectedPixels(centredOnScreen(screen, outerSizeTwips(box))));
+            const QPoint centred = expectedPixels(centredOnScreen(screen, outerSizeTwips(box)));
+            EXPECT_EQ(cornerOnceMoved(box, centred), centred);
         });
         form->MnuAcerca->trigger();
     }
