@@ -16,10 +16,12 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
-            if (run.aggregate_name == "median") realTimes_[run.run_name.function_name] = run.GetAdjustedRealTime();
+            if (run.aggregate_name == "median")
+                realTimes_[run.run_name.function_name] = run.GetAdjustedRealTime();
     }
 
-    void printRatio(const std::string& label, const std::string& numerator, const std::string& denominator) const {
+    void printRatio(const std::string& label, const std::string& numerator,
+                    const std::string& denominator) const {
         const auto top = realTimes_.find(numerator), bottom = realTimes_.find(denominator);
         if (top == realTimes_.end() || bottom == realTimes_.end()) return;
         std::printf("ratio %s: %.2f\n", label.c_str(), top->second / bottom->second);

@@ -15,10 +15,14 @@ namespace {
 
 int buttonBit(Qt::MouseButton button) {
     switch (button) {
-        case Qt::LeftButton: return 1;
-        case Qt::RightButton: return 2;
-        case Qt::MiddleButton: return 4;
-        default: return 0;
+        case Qt::LeftButton:
+            return 1;
+        case Qt::RightButton:
+            return 2;
+        case Qt::MiddleButton:
+            return 4;
+        default:
+            return 0;
     }
 }
 
@@ -32,7 +36,9 @@ int shiftState(Qt::KeyboardModifiers modifiers) {
            (modifiers & Qt::AltModifier ? 4 : 0);
 }
 
-int twipsToWholePixels(double twips) { return int(std::nearbyint(std::clamp(twipsToPixels(twips), -1e9, 1e9))); }
+int twipsToWholePixels(double twips) {
+    return int(std::nearbyint(std::clamp(twipsToPixels(twips), -1e9, 1e9)));
+}
 
 }  // namespace
 
@@ -65,7 +71,8 @@ void PictureBox::setDrawWidth(int width) {
 
 void PictureBox::setPicture(Picture picture) {
     if (autoSize_ && !picture.isEmpty()) {
-        // The new image is built before anything changes, so a picture too large to hold leaves all as it was.
+        // The new image is built before anything changes, so a picture too large to hold leaves all as it
+        // was.
         Surface image(picture.width(), picture.height());
         composeOnBackground(picture, resolved(backColor_), image);
         image_ = std::move(image);
@@ -83,7 +90,9 @@ void PictureBox::cls() {
     update();
 }
 
-std::uint32_t PictureBox::resolved(Colour colour) const { return resolvePixel(colour, palette()); }
+std::uint32_t PictureBox::resolved(Colour colour) const {
+    return resolvePixel(colour, palette());
+}
 
 Pen PictureBox::pen(std::optional<Colour> colour) const {
     return Pen{resolved(colour.value_or(foreColor_)) & 0xFFFFFFu, drawWidth_, drawMode_};
@@ -96,9 +105,15 @@ std::optional<std::uint32_t> PictureBox::interior() const {
 
 void PictureBox::line(float x1, float y1, float x2, float y2, std::optional<Colour> colour, LineShape shape) {
     switch (shape) {
-        case LineShape::Segment: repaintTouched(image_.line(x1, y1, x2, y2, pen(colour))); break;
-        case LineShape::Box: repaintTouched(image_.box(x1, y1, x2, y2, pen(colour), interior())); break;
-        case LineShape::FilledBox: repaintTouched(image_.filledBox(x1, y1, x2, y2, pen(colour))); break;
+        case LineShape::Segment:
+            repaintTouched(image_.line(x1, y1, x2, y2, pen(colour)));
+            break;
+        case LineShape::Box:
+            repaintTouched(image_.box(x1, y1, x2, y2, pen(colour), interior()));
+            break;
+        case LineShape::FilledBox:
+            repaintTouched(image_.filledBox(x1, y1, x2, y2, pen(colour)));
+            break;
     }
 }
 
@@ -111,7 +126,8 @@ void PictureBox::pset(float x, float y, std::optional<Colour> colour) {
 }
 
 void PictureBox::repaintTouched(const PixelRect& touched) {
-    if (!touched.isEmpty()) update(touched.left + kBorder, touched.top + kBorder, touched.width, touched.height);
+    if (!touched.isEmpty())
+        update(touched.left + kBorder, touched.top + kBorder, touched.width, touched.height);
 }
 
 void PictureBox::setLeft(float twips) {
@@ -124,10 +140,16 @@ void PictureBox::setTop(float twips) {
     place();
 }
 
-void PictureBox::place() { move(twipsToWholePixels(leftTwips_), twipsToWholePixels(topTwips_)); }
+void PictureBox::place() {
+    move(twipsToWholePixels(leftTwips_), twipsToWholePixels(topTwips_));
+}
 
-float PictureBox::widthTwips() const { return float(pixelsToTwips(width())); }
-float PictureBox::heightTwips() const { return float(pixelsToTwips(height())); }
+float PictureBox::widthTwips() const {
+    return float(pixelsToTwips(width()));
+}
+float PictureBox::heightTwips() const {
+    return float(pixelsToTwips(height()));
+}
 
 void PictureBox::setSizeTwips(float width, float height) {
     const int outerWidth = std::max(2 * kBorder, twipsToWholePixels(width));

@@ -4,11 +4,16 @@
 
 namespace lumbra {
 
-void followHorizontalBar(PictureBox& canvas, const ScrollBar& bar) { canvas.setLeft(toInt16(-double(bar.value()))); }
+void followHorizontalBar(PictureBox& canvas, const ScrollBar& bar) {
+    canvas.setLeft(toInt16(-double(bar.value())));
+}
 
-void followVerticalBar(PictureBox& canvas, const ScrollBar& bar) { canvas.setTop(toInt16(-double(bar.value()))); }
+void followVerticalBar(PictureBox& canvas, const ScrollBar& bar) {
+    canvas.setTop(toInt16(-double(bar.value())));
+}
 
-void setUpScrollRanges(ResumeNext& next, const PictureBox& canvas, ScrollBar& horizontal, ScrollBar& vertical) {
+void setUpScrollRanges(ResumeNext& next, const PictureBox& canvas, ScrollBar& horizontal,
+                       ScrollBar& vertical) {
     next([&] { horizontal.setMax(toInt16(canvas.widthTwips())); });
     next([&] { vertical.setMax(toInt16(canvas.heightTwips())); });
     next([&] { horizontal.setMin(1); });

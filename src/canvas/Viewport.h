@@ -12,6 +12,7 @@ void followVerticalBar(PictureBox& canvas, const ScrollBar& bar);
 
 // Fits both bars to the canvas after a picture has been loaded: six steps, each skipped on its own
 // when it fails (a canvas too wide for a 16-bit range keeps the old Max, a step below 1 the old step).
-void setUpScrollRanges(ResumeNext& next, const PictureBox& canvas, ScrollBar& horizontal, ScrollBar& vertical);
+void setUpScrollRanges(ResumeNext& next, const PictureBox& canvas, ScrollBar& horizontal,
+                       ScrollBar& vertical);
 
 }  // namespace lumbra

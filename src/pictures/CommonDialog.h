@@ -13,7 +13,7 @@ namespace lumbra {
 // The common dialog control the commands were written against: they set its properties, write Action
 // to show the open, save or colour dialog, and read the result back from its properties.
 class CommonDialog {
-  public:
+public:
     enum Action : int { Open = 1, Save = 2, ChooseColor = 3 };
     // Flags bits that the file dialogs honour. Qt's dialog has no read-only box, so it is always hidden.
     static constexpr std::int32_t kHideReadOnly = 0x4;
@@ -51,7 +51,7 @@ class CommonDialog {
     // Shows the dialog and returns when the user has closed it. Any other value: invalid property value.
     void setAction(int action);
 
-  private:
+private:
     FileDialogRequest fileRequest() const;
     void takeFile(const std::optional<QString>& chosen);
     void takeColour(const std::optional<Colour>& chosen);

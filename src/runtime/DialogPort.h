@@ -29,7 +29,7 @@ struct FileDialogRequest {
 // The desktop's modal file and colour dialogs. Each returns what the user chose, or nothing for Cancel;
 // a dialog that cannot be shown throws RuntimeError.
 class DialogPort {
-  public:
+public:
     virtual ~DialogPort() = default;
     virtual std::optional<QString> chooseFileToOpen(const FileDialogRequest& request) = 0;
     // Any name is accepted, an existing file without a question; the name comes back as typed, with no

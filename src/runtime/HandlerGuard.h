@@ -14,7 +14,8 @@ class HandlerGuard {
 public:
     using TitleSource = std::function<QString()>;
 
-    HandlerGuard(MessageBoxPort& messages, TitleSource title) : messages_(messages), title_(std::move(title)) {}
+    HandlerGuard(MessageBoxPort& messages, TitleSource title)
+        : messages_(messages), title_(std::move(title)) {}
 
     void run(const std::function<void()>& handler);
 

@@ -20,24 +20,33 @@ struct ButtonChoice {
 std::vector<ButtonChoice> buttonSet(int buttons) {
     using B = QMessageBox;
     switch (buttons & msgbox::kButtonSetMask) {
-        case msgbox::kOkCancel: return {{B::Ok, msgbox::kOk}, {B::Cancel, msgbox::kCancel}};
+        case msgbox::kOkCancel:
+            return {{B::Ok, msgbox::kOk}, {B::Cancel, msgbox::kCancel}};
         case msgbox::kAbortRetryIgnore:
             return {{B::Abort, msgbox::kAbort}, {B::Retry, msgbox::kRetry}, {B::Ignore, msgbox::kIgnore}};
         case msgbox::kYesNoCancel:
             return {{B::Yes, msgbox::kYes}, {B::No, msgbox::kNo}, {B::Cancel, msgbox::kCancel}};
-        case msgbox::kYesNo: return {{B::Yes, msgbox::kYes}, {B::No, msgbox::kNo}};
-        case msgbox::kRetryCancel: return {{B::Retry, msgbox::kRetry}, {B::Cancel, msgbox::kCancel}};
-        default: return {{B::Ok, msgbox::kOk}};
+        case msgbox::kYesNo:
+            return {{B::Yes, msgbox::kYes}, {B::No, msgbox::kNo}};
+        case msgbox::kRetryCancel:
+            return {{B::Retry, msgbox::kRetry}, {B::Cancel, msgbox::kCancel}};
+        default:
+            return {{B::Ok, msgbox::kOk}};
     }
 }
 
 QMessageBox::Icon icon(int buttons) {
     switch (buttons & msgbox::kIconMask) {
-        case msgbox::kCritical: return QMessageBox::Critical;
-        case msgbox::kQuestion: return QMessageBox::Question;
-        case msgbox::kExclamation: return QMessageBox::Warning;
-        case msgbox::kInformation: return QMessageBox::Information;
-        default: return QMessageBox::NoIcon;
+        case msgbox::kCritical:
+            return QMessageBox::Critical;
+        case msgbox::kQuestion:
+            return QMessageBox::Question;
+        case msgbox::kExclamation:
+            return QMessageBox::Warning;
+        case msgbox::kInformation:
+            return QMessageBox::Information;
+        default:
+            return QMessageBox::NoIcon;
     }
 }
 

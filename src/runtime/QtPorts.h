@@ -1,6 +1,5 @@
 #pragma once
 
-
 #include "runtime/Ports.h"
 
 namespace lumbra {

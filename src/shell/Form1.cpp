@@ -21,14 +21,17 @@ void placeTwips(QWidget* control, int left, int top, int width, int height) {
                          height / kTwipsPerPixel);
 }
 
-QAction* menuItem(QMenu* menu, const char* objectName, const QString& caption, const QKeySequence& shortcut = {}) {
+QAction* menuItem(QMenu* menu, const char* objectName, const QString& caption,
+                  const QKeySequence& shortcut = {}) {
     QAction* action = menu->addAction(caption);
     action->setObjectName(QString::fromLatin1(objectName));
     action->setShortcut(shortcut);
     return action;
 }
 
-void separator(QMenu* menu, const char* objectName) { menu->addSeparator()->setObjectName(QString::fromLatin1(objectName)); }
+void separator(QMenu* menu, const char* objectName) {
+    menu->addSeparator()->setObjectName(QString::fromLatin1(objectName));
+}
 
 }  // namespace
 
@@ -111,8 +114,9 @@ void Form1::createControls(QWidget* client) {
     placeTwips(HScroll1, 1320, 5640, 5655, 255);
 
     // The order in which Tab visits the controls; the hidden ones are skipped.
-    QWidget* tabOrder[] = {HScroll1, VScroll1, Picture1,   Picture2,   Text1,      Check1,     Command[1],
-                           Command[2], Command[3], Command[4], Command[5], Command[6], Command[7], Command[8]};
+    QWidget* tabOrder[] = {HScroll1,   VScroll1,   Picture1,   Picture2,   Text1,
+                           Check1,     Command[1], Command[2], Command[3], Command[4],
+                           Command[5], Command[6], Command[7], Command[8]};
     for (std::size_t i = 1; i < std::size(tabOrder); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
     CMDialog1.setDialogTitle(QStringLiteral("Abrir Imagen"));
@@ -135,11 +139,11 @@ void Form1::createMenus() {
     MnuAcciones = bar->addMenu(QStringLiteral("&Acciones"));
     MnuAcciones->setObjectName(QStringLiteral("MnuAcciones"));
     MnuBorrar = menuItem(MnuAcciones, "MnuBorrar", QStringLiteral("&Borrar"), Qt::Key_Delete);
-    MnuCopiaporta =
-        menuItem(MnuAcciones, "MnuCopiaporta", QStringLiteral("&Copiar al portapapeles"), Qt::CTRL | Qt::Key_C);
+    MnuCopiaporta = menuItem(MnuAcciones, "MnuCopiaporta", QStringLiteral("&Copiar al portapapeles"),
+                             Qt::CTRL | Qt::Key_C);
     separator(MnuAcciones, "nada");
-    MnuPegaporta =
-        menuItem(MnuAcciones, "MnuPegaporta", QStringLiteral("&Pegar del portapapeles"), Qt::CTRL | Qt::Key_V);
+    MnuPegaporta = menuItem(MnuAcciones, "MnuPegaporta", QStringLiteral("&Pegar del portapapeles"),
+                            Qt::CTRL | Qt::Key_V);
     mnuBorraimagen =
         menuItem(MnuAcciones, "mnuBorraimagen", QStringLiteral("&Borrar imagen..."), Qt::CTRL | Qt::Key_B);
     separator(MnuAcciones, "nada6");
@@ -170,7 +174,8 @@ void Form1::createMenus() {
 
 void Form1::wireEvents() {
     auto onClick = [this](QPushButton* button, void (Form1::*handler)()) {
-        connect(button, &QPushButton::clicked, this, [this, handler] { guarded([&] { (this->*handler)(); }); });
+        connect(button, &QPushButton::clicked, this,
+                [this, handler] { guarded([&] { (this->*handler)(); }); });
     };
     onClick(Command[1], &Form1::Command1_Click);
     onClick(Command[2], &Form1::Command2_Click);
@@ -239,7 +244,9 @@ void Form1::closeEvent(QCloseEvent* event) {
     guarded([this] { Form_Unload(); });
 }
 
-void Form1::Form_Load() { chooseStartingTool(tools()); }
+void Form1::Form_Load() {
+    chooseStartingTool(tools());
+}
 
 void Form1::Form_Resize() {
     ResumeNext next(Err);
@@ -251,31 +258,66 @@ void Form1::Form_Resize() {
     });
 }
 
-void Form1::Form_QueryUnload() { closeAboutBox(); }
+void Form1::Form_QueryUnload() {
+    closeAboutBox();
+}
 
-void Form1::Form_Unload() { platform_.programEnd.end(); }
+void Form1::Form_Unload() {
+    platform_.programEnd.end();
+}
 
-void Form1::Command1_Click() { chooseTool(1, tools()); }
-void Form1::Command2_Click() { chooseTool(2, tools()); }
-void Form1::Command3_Click() { chooseTool(3, tools()); }
-void Form1::Command4_Click() { MnuInvertircolo_Click(); }
-void Form1::Command5_Click() { chooseTool(5, tools()); }
-void Form1::Command6_Click() { chooseTool(6, tools()); }
-void Form1::Command7_Click() { chooseTool(7, tools()); }
-void Form1::Command8_Click() { chooseTool(8, tools()); }
+void Form1::Command1_Click() {
+    chooseTool(1, tools());
+}
+void Form1::Command2_Click() {
+    chooseTool(2, tools());
+}
+void Form1::Command3_Click() {
+    chooseTool(3, tools());
+}
+void Form1::Command4_Click() {
+    MnuInvertircolo_Click();
+}
+void Form1::Command5_Click() {
+    chooseTool(5, tools());
+}
+void Form1::Command6_Click() {
+    chooseTool(6, tools());
+}
+void Form1::Command7_Click() {
+    chooseTool(7, tools());
+}
+void Form1::Command8_Click() {
+    chooseTool(8, tools());
+}
 
-void Form1::Picture2_MouseDown(int, int, float x, float y) { strokeMouseDown(stroke, x, y); }
-void Form1::Picture2_MouseMove(int button, int, float x, float y) { strokeMouseMove(stroke, tools(), button, x, y); }
-void Form1::Picture2_MouseUp(int, int, float x, float y) { strokeMouseUp(stroke, tools(), Err, x, y); }
+void Form1::Picture2_MouseDown(int, int, float x, float y) {
+    strokeMouseDown(stroke, x, y);
+}
+void Form1::Picture2_MouseMove(int button, int, float x, float y) {
+    strokeMouseMove(stroke, tools(), button, x, y);
+}
+void Form1::Picture2_MouseUp(int, int, float x, float y) {
+    strokeMouseUp(stroke, tools(), Err, x, y);
+}
 
-void Form1::HScroll1_Change() { followHorizontalBar(*Picture2, *HScroll1); }
-void Form1::HScroll1_Scroll() { HScroll1_Change(); }
-void Form1::VScroll1_Change() { followVerticalBar(*Picture2, *VScroll1); }
-void Form1::VScroll1_Scroll() { VScroll1_Change(); }
+void Form1::HScroll1_Change() {
+    followHorizontalBar(*Picture2, *HScroll1);
+}
+void Form1::HScroll1_Scroll() {
+    HScroll1_Change();
+}
+void Form1::VScroll1_Change() {
+    followVerticalBar(*Picture2, *VScroll1);
+}
+void Form1::VScroll1_Scroll() {
+    VScroll1_Change();
+}
 
 void Form1::MnuSale_Click() {
-    const int answer = toInt16(platform_.messages.show(QStringLiteral("¿Desea salir del Lumbra"),
-                                                       msgbox::kYesNo | msgbox::kQuestion, QStringLiteral("Velumbra")));
+    const int answer =
+        toInt16(platform_.messages.show(QStringLiteral("¿Desea salir del Lumbra"),
+                                        msgbox::kYesNo | msgbox::kQuestion, QStringLiteral("Velumbra")));
     if (answer == msgbox::kYes) platform_.programEnd.end();
 }
 
@@ -291,9 +333,13 @@ void Form1::MnuModificacolores_Click() {
     Picture2->setFillColor(CMDialog3.color());
 }
 
-void Form1::MnuInvertircolo_Click() { toggleInversion(*MnuInvertircolo, *Picture2, *Picture1); }
+void Form1::MnuInvertircolo_Click() {
+    toggleInversion(*MnuInvertircolo, *Picture2, *Picture1);
+}
 
-void Form1::MnuTrazo_Click(int index) { choosePenWidth(MnuTrazo, *Picture2, index); }
+void Form1::MnuTrazo_Click(int index) {
+    choosePenWidth(MnuTrazo, *Picture2, index);
+}
 
 void Form1::MnuAcerca_Click() {
     Form2 about(platform_.screen, Err, this);

@@ -54,8 +54,10 @@ Form2::Form2(ScreenPort& screen, ErrObject& err, QWidget* mainWindow)
     Command1->setDefault(false);
     Label2 = label("Label2", QStringLiteral("Esta aplicacion utiliza a CMDIALOG.VBX"), 600, 960, 2775, 495);
     Label3 = label("Label3", QStringLiteral("Permite ver imagenes graficas"), 360, 1680, 3735, 375);
-    Label5 = label("Label5", QStringLiteral("editarlas, guardarlas en varios formatos"), 360, 2040, 3615, 495);
-    Label4 = label("Label4", QStringLiteral("Hecho por el equipo Lumbra, lumbra@example.org"), 360, 2640, 3255, 495);
+    Label5 =
+        label("Label5", QStringLiteral("editarlas, guardarlas en varios formatos"), 360, 2040, 3615, 495);
+    Label4 = label("Label4", QStringLiteral("Hecho por el equipo Lumbra, lumbra@example.org"), 360, 2640,
+                   3255, 495);
     Command1->setFocus();
 
     connect(Command1, &QPushButton::clicked, this, &Form2::Command1_Click);
@@ -92,6 +94,8 @@ void Form2::Form_Resize() {
     });
 }
 
-void Form2::Command1_Click() { accept(); }
+void Form2::Command1_Click() {
+    accept();
+}
 
 }  // namespace lumbra

@@ -38,9 +38,13 @@ void strokeMouseUp(Stroke& stroke, const ToolState& tools, ErrObject& err, float
         // The radius is the horizontal distance from the anchor alone; no circle when it is zero.
         const double anchorX = stroke.InicioX;
         if (double(x) > anchorX)
-            next([&] { canvas.circle(float(anchorX), float(stroke.InicioY), float(x - anchorX), canvas.foreColor()); });
+            next([&] {
+                canvas.circle(float(anchorX), float(stroke.InicioY), float(x - anchorX), canvas.foreColor());
+            });
         if (double(x) < anchorX)
-            next([&] { canvas.circle(float(anchorX), float(stroke.InicioY), float(anchorX - x), canvas.foreColor()); });
+            next([&] {
+                canvas.circle(float(anchorX), float(stroke.InicioY), float(anchorX - x), canvas.foreColor());
+            });
     });
 }
 

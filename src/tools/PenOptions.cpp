@@ -8,7 +8,8 @@ constexpr int kCopyPen = 13;
 
 void invertCanvas(PictureBox& canvas, const FrameBox& frame) {
     canvas.setDrawMode(kInvert);
-    canvas.line(0, 0, frame.widthTwips(), frame.heightTwips(), std::nullopt, PictureBox::LineShape::FilledBox);
+    canvas.line(0, 0, frame.widthTwips(), frame.heightTwips(), std::nullopt,
+                PictureBox::LineShape::FilledBox);
 }
 
 }  // namespace

@@ -16,10 +16,18 @@ struct Assignment {
 
 using Setting = Assignment::Setting;
 
-Assignment name(const QString& tool) { return {Setting::ToolName, 0, &tool}; }
-Assignment fillOption(int value) { return {Setting::FillOption, value}; }
-Assignment fillStyle(int value) { return {Setting::FillStyle, value}; }
-Assignment drawMode(int value) { return {Setting::DrawMode, value}; }
+Assignment name(const QString& tool) {
+    return {Setting::ToolName, 0, &tool};
+}
+Assignment fillOption(int value) {
+    return {Setting::FillOption, value};
+}
+Assignment fillStyle(int value) {
+    return {Setting::FillStyle, value};
+}
+Assignment drawMode(int value) {
+    return {Setting::DrawMode, value};
+}
 
 struct ToolButton {
     int command;
@@ -41,12 +49,18 @@ const std::array<ToolButton, 7>& toolButtons() {
 
 void apply(const Assignment& assignment, const ToolState& state) {
     switch (assignment.setting) {
-        case Setting::ToolName: state.toolName.setText(*assignment.toolName); break;
+        case Setting::ToolName:
+            state.toolName.setText(*assignment.toolName);
+            break;
         case Setting::FillOption:
             state.fillOption.setCheckState(assignment.value ? Qt::Checked : Qt::Unchecked);
             break;
-        case Setting::FillStyle: state.canvas.setFillStyle(assignment.value); break;
-        case Setting::DrawMode: state.canvas.setDrawMode(assignment.value); break;
+        case Setting::FillStyle:
+            state.canvas.setFillStyle(assignment.value);
+            break;
+        case Setting::DrawMode:
+            state.canvas.setDrawMode(assignment.value);
+            break;
     }
 }
 
@@ -60,6 +74,8 @@ void chooseTool(int commandNumber, const ToolState& state) {
     for (const Assignment& assignment : button->assignments) apply(assignment, state);
 }
 
-void chooseStartingTool(const ToolState& state) { state.toolName.setText(kContinuo); }
+void chooseStartingTool(const ToolState& state) {
+    state.toolName.setText(kContinuo);
+}
 
 }  // namespace lumbra

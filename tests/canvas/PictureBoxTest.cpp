@@ -109,9 +109,12 @@ TEST_F(PictureBoxTest, OutOfRangePropertyValuesAreRefusedAndTheOldValueKept) {
 
 TEST_F(PictureBoxTest, MouseEventsCarryButtonsShiftAndCanvasPixels) {
     std::vector<std::tuple<int, int, float, float>> downs, moves, ups;
-    QObject::connect(&canvas, &PictureBox::mouseDown, [&](int b, int s, float x, float y) { downs.emplace_back(b, s, x, y); });
-    QObject::connect(&canvas, &PictureBox::mouseMove, [&](int b, int s, float x, float y) { moves.emplace_back(b, s, x, y); });
-    QObject::connect(&canvas, &PictureBox::mouseUp, [&](int b, int s, float x, float y) { ups.emplace_back(b, s, x, y); });
+    QObject::connect(&canvas, &PictureBox::mouseDown,
+                     [&](int b, int s, float x, float y) { downs.emplace_back(b, s, x, y); });
+    QObject::connect(&canvas, &PictureBox::mouseMove,
+                     [&](int b, int s, float x, float y) { moves.emplace_back(b, s, x, y); });
+    QObject::connect(&canvas, &PictureBox::mouseUp,
+                     [&](int b, int s, float x, float y) { ups.emplace_back(b, s, x, y); });
     canvas.show();
     QTest::mousePress(&canvas, Qt::RightButton, Qt::ShiftModifier | Qt::ControlModifier, QPoint(11, 21));
     QTest::mouseMove(&canvas, QPoint(31, 41));

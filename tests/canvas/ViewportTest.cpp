@@ -13,8 +13,10 @@ namespace {
 class Viewport : public testing::Test {
 protected:
     Viewport() {
-        QObject::connect(&horizontal, &ScrollBar::change, [this] { followHorizontalBar(canvas, horizontal); });
-        QObject::connect(&horizontal, &ScrollBar::scroll, [this] { followHorizontalBar(canvas, horizontal); });
+        QObject::connect(&horizontal, &ScrollBar::change,
+                         [this] { followHorizontalBar(canvas, horizontal); });
+        QObject::connect(&horizontal, &ScrollBar::scroll,
+                         [this] { followHorizontalBar(canvas, horizontal); });
         QObject::connect(&vertical, &ScrollBar::change, [this] { followVerticalBar(canvas, vertical); });
         canvas.setLeft(120);
         canvas.setTop(120);

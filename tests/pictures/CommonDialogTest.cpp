@@ -1,9 +1,10 @@
+#include "pictures/CommonDialog.h"
+
 #include <gtest/gtest.h>
 
 #include "ErrorNumberOf.h"
 #include "ProgramFilters.h"
 #include "QtPrinters.h"
-#include "pictures/CommonDialog.h"
 #include "pictures/DialogFilter.h"
 #include "runtime/RuntimeError.h"
 #include "support/ScriptedDialogPort.h"
@@ -17,7 +18,7 @@ using Cancel = ScriptedDialogPort::Cancel;
 constexpr std::int32_t kFileCommandFlags = CommonDialog::kFileMustExist | CommonDialog::kHideReadOnly;
 
 class CommonDialogTest : public testing::Test {
-  protected:
+protected:
     // The settings every file command makes, in its order.
     void configureFileDialog(const QString& filter) {
         dialog.setFilterIndex(1);

@@ -1,9 +1,10 @@
+#include "pictures/DialogFilter.h"
+
 #include <gtest/gtest.h>
 
 #include "ErrorNumberOf.h"
 #include "ProgramFilters.h"
 #include "QtPrinters.h"
-#include "pictures/DialogFilter.h"
 #include "runtime/QtDialogPort.h"
 #include "runtime/RuntimeError.h"
 

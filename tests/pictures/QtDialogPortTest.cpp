@@ -1,3 +1,5 @@
+#include "runtime/QtDialogPort.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -20,7 +22,6 @@
 #include "ProgramFilters.h"
 #include "QtPrinters.h"
 #include "pictures/CommonDialog.h"
-#include "runtime/QtDialogPort.h"
 
 namespace lumbra {
 namespace {
@@ -59,7 +60,7 @@ void whenShown(std::function<void(Dialog&)> user) {
 // Closes every message box that comes up while it lives and keeps its text: a question the dialog ought
 // not to ask would otherwise wait for an answer for ever.
 class MessageBoxWatch {
-  public:
+public:
     MessageBoxWatch() {
         QObject::connect(&timer_, &QTimer::timeout, [this] {
             if (QMessageBox* box = shownDialog<QMessageBox>()) {
@@ -72,7 +73,7 @@ class MessageBoxWatch {
 
     QStringList texts;
 
-  private:
+private:
     QTimer timer_;
 };
 
@@ -104,7 +105,7 @@ const QStringList kAllFiles = {"anim.gif",  "casa.bmp", "codif.rle", "dibujo.wmf
                                "icono.ico", "LEEME",    "MAYUS.BMP", "notas.txt",  "plano.dib"};
 
 class RealDialogs : public testing::Test {
-  protected:
+protected:
     // Qt's file dialog keeps its history in a settings file; tests must not touch the user's.
     static void SetUpTestSuite() { QStandardPaths::setTestModeEnabled(true); }
 

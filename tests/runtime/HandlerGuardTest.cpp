@@ -16,7 +16,8 @@ TEST(HandlerGuard, AnErrorLeavingAHandlerIsShownWithItsNumberAndTheProgramGoesOn
     guard.run([] { raiseError(kOverflow); });
     guard.run([&] { later = true; });
     ASSERT_EQ(messages.calls.size(), 1u);
-    EXPECT_EQ(messages.calls[0].prompt, "Se ha producido el error '6' en tiempo de ejecución:\n\nDesbordamiento");
+    EXPECT_EQ(messages.calls[0].prompt,
+              "Se ha producido el error '6' en tiempo de ejecución:\n\nDesbordamiento");
     EXPECT_EQ(messages.calls[0].buttons, msgbox::kCritical);
     EXPECT_EQ(messages.calls[0].title, "Lumbra - Dibujo");
     EXPECT_TRUE(later);

@@ -11,7 +11,9 @@ namespace {
 
 using MainWindow = MainWindowFixture;
 
-QRect twips(int left, int top, int width, int height) { return {left / 15, top / 15, width / 15, height / 15}; }
+QRect twips(int left, int top, int width, int height) {
+    return {left / 15, top / 15, width / 15, height / 15};
+}
 
 TEST_F(MainWindow, CaptionBorderAndClientArea) {
     EXPECT_EQ(form->windowTitle(), "Lumbra - Dibujo");
@@ -31,15 +33,16 @@ TEST_F(MainWindow, EveryControlStandsWhereTheWindowDescriptionPutsIt) {
         QRect expected;
     };
     const Case cases[] = {
-        {form->Command[1], twips(120, 120, 495, 495)},   {form->Command[2], twips(600, 120, 495, 495)},
-        {form->Command[3], twips(120, 600, 495, 495)},   {form->Command[4], twips(600, 600, 495, 495)},
-        {form->Command[5], twips(120, 1080, 495, 495)},  {form->Command[6], twips(600, 1080, 495, 495)},
-        {form->Command[7], twips(120, 1560, 495, 495)},  {form->Command[8], twips(600, 1560, 495, 495)},
-        {form->Text1, twips(120, 2160, 975, 285)},       {form->Check1, twips(120, 2520, 1095, 255)},
-        {form->Picture1, twips(1320, 120, 5415, 5535)},  {form->VScroll1, twips(6720, 120, 255, 5535)},
-        {form->HScroll1, twips(1320, 5640, 5655, 255)},  {form->Picture2, twips(120, 120, 5175, 5295)},
+        {form->Command[1], twips(120, 120, 495, 495)},  {form->Command[2], twips(600, 120, 495, 495)},
+        {form->Command[3], twips(120, 600, 495, 495)},  {form->Command[4], twips(600, 600, 495, 495)},
+        {form->Command[5], twips(120, 1080, 495, 495)}, {form->Command[6], twips(600, 1080, 495, 495)},
+        {form->Command[7], twips(120, 1560, 495, 495)}, {form->Command[8], twips(600, 1560, 495, 495)},
+        {form->Text1, twips(120, 2160, 975, 285)},      {form->Check1, twips(120, 2520, 1095, 255)},
+        {form->Picture1, twips(1320, 120, 5415, 5535)}, {form->VScroll1, twips(6720, 120, 255, 5535)},
+        {form->HScroll1, twips(1320, 5640, 5655, 255)}, {form->Picture2, twips(120, 120, 5175, 5295)},
     };
-    for (const Case& c : cases) EXPECT_EQ(c.control->geometry(), c.expected) << c.control->objectName().toStdString();
+    for (const Case& c : cases)
+        EXPECT_EQ(c.control->geometry(), c.expected) << c.control->objectName().toStdString();
     EXPECT_EQ(form->Picture2->widthTwips(), 5175);
     EXPECT_EQ(form->Picture2->heightTwips(), 5295);
     EXPECT_EQ(form->Picture2->image().width(), 343) << "the border takes a pixel on each side";
@@ -65,9 +68,9 @@ TEST_F(MainWindow, TheHorizontalBarHasTheFocusAndTabWalksTheVisibleControlsInOrd
         visited.push_back(QApplication::focusWidget()->objectName());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
-    EXPECT_EQ(visited, (std::vector<QString>{"HScroll1", "VScroll1", "Picture1", "Picture2", "Command1", "Command2",
-                                             "Command3", "Command4", "Command5", "Command6", "Command7",
-                                             "Command8"}));
+    EXPECT_EQ(visited,
+              (std::vector<QString>{"HScroll1", "VScroll1", "Picture1", "Picture2", "Command1", "Command2",
+                                    "Command3", "Command4", "Command5", "Command6", "Command7", "Command8"}));
     EXPECT_EQ(QApplication::focusWidget(), form->HScroll1) << "and round again";
 }
 
@@ -110,20 +113,24 @@ TEST_F(MainWindow, TheMenuTree) {
     QStringList bar;
     for (const QAction* menu : form->menuBar()->actions()) bar << menu->text();
     EXPECT_EQ(bar, (QStringList{"&Fila", "&Acciones", "&Opciones", "&Ayuda"}));
-    EXPECT_EQ(describe(form->MnuFila), (QStringList{"&Nuevo\tCtrl+N", "&Abrir\tCtrl+A", "&Guardar como\tCtrl+G", "-",
-                                                    "&Pegar desde\tCtrl+T", "-", "&Salir\tF4"}));
+    EXPECT_EQ(describe(form->MnuFila),
+              (QStringList{"&Nuevo\tCtrl+N", "&Abrir\tCtrl+A", "&Guardar como\tCtrl+G", "-",
+                           "&Pegar desde\tCtrl+T", "-", "&Salir\tF4"}));
     EXPECT_EQ(describe(form->MnuAcciones),
-              (QStringList{"&Borrar\tDel", "&Copiar al portapapeles\tCtrl+C", "-", "&Pegar del portapapeles\tCtrl+V",
-                           "&Borrar imagen...\tCtrl+B", "-", "&Imprimir imagen\tCtrl+P"}));
-    EXPECT_EQ(describe(form->MnuOpciones),
-              (QStringList{"&Modificar Colores\t", "-", "&Invertir Colores\tCtrl+I", "&Tamaño trazo <", "&1\tCtrl+F1",
-                           "&2\tCtrl+F2", "&3\tCtrl+F3", "&4\tCtrl+F4", "&5\tCtrl+F5", "&6\tCtrl+F6", "&7\tCtrl+F7",
-                           "&8\tCtrl+F8", "&9\tCtrl+F9", "&10\tCtrl+F11", ">"}));
+              (QStringList{"&Borrar\tDel", "&Copiar al portapapeles\tCtrl+C", "-",
+                           "&Pegar del portapapeles\tCtrl+V", "&Borrar imagen...\tCtrl+B", "-",
+                           "&Imprimir imagen\tCtrl+P"}));
+    EXPECT_EQ(
+        describe(form->MnuOpciones),
+        (QStringList{"&Modificar Colores\t", "-", "&Invertir Colores\tCtrl+I", "&Tamaño trazo <",
+                     "&1\tCtrl+F1", "&2\tCtrl+F2", "&3\tCtrl+F3", "&4\tCtrl+F4", "&5\tCtrl+F5", "&6\tCtrl+F6",
+                     "&7\tCtrl+F7", "&8\tCtrl+F8", "&9\tCtrl+F9", "&10\tCtrl+F11", ">"}));
     EXPECT_EQ(describe(form->MnuAyuda), (QStringList{"&Acerca de...\tF1"}));
 }
 
 TEST_F(MainWindow, NoItemIsMarkedAndAllAreEnabledAtStart) {
-    for (const QMenu* menu : {form->MnuFila, form->MnuAcciones, form->MnuOpciones, form->MnuTrazos, form->MnuAyuda})
+    for (const QMenu* menu :
+         {form->MnuFila, form->MnuAcciones, form->MnuOpciones, form->MnuTrazos, form->MnuAyuda})
         for (const QAction* action : menu->actions()) {
             EXPECT_FALSE(action->isChecked()) << action->text().toStdString();
             EXPECT_TRUE(action->isEnabled() && action->isVisible()) << action->text().toStdString();
@@ -131,8 +138,9 @@ TEST_F(MainWindow, NoItemIsMarkedAndAllAreEnabledAtStart) {
 }
 
 TEST_F(MainWindow, WindowShortcutsWorkWhereverTheFocusIs) {
-    for (QWidget* focus : std::initializer_list<QWidget*>{form->HScroll1, form->VScroll1, form->Picture1,
-                                                          form->Picture2, form->Command[3], form->Command[8]}) {
+    for (QWidget* focus :
+         std::initializer_list<QWidget*>{form->HScroll1, form->VScroll1, form->Picture1, form->Picture2,
+                                         form->Command[3], form->Command[8]}) {
         focus->setFocus();
         desktop.messages.answers.push_back(msgbox::kNo);
         shortcut(Qt::Key_F4);
@@ -188,7 +196,8 @@ TEST_F(MainWindow, ClosingTheWindowEndsAtOnceWithoutAQuestion) {
 }
 
 TEST_F(MainWindow, AnErrorInAHandlerIsShownWithItsNumberAndTheProgramGoesOn) {
-    // A freehand point beyond the 32-bit range cannot be stored: the runtime's message, then business as usual.
+    // A freehand point beyond the 32-bit range cannot be stored: the runtime's message, then business as
+    // usual.
     QTest::mousePress(form->Picture2, Qt::LeftButton, Qt::NoModifier, onCanvas(10, 10));
     QMouseEvent farAway(QEvent::MouseMove, QPointF(3e9, 20), QPointF(3e9, 20), Qt::NoButton, Qt::LeftButton,
                         Qt::NoModifier);

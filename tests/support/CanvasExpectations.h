@@ -25,8 +25,8 @@ struct CanvasExpectations {
 // Where two images first differ, or empty when they are the same.
 inline std::string firstDifference(const Surface& actual, const Surface& expected) {
     if (actual.width() != expected.width() || actual.height() != expected.height())
-        return "sizes differ: " + std::to_string(actual.width()) + "x" + std::to_string(actual.height()) + " vs " +
-               std::to_string(expected.width()) + "x" + std::to_string(expected.height());
+        return "sizes differ: " + std::to_string(actual.width()) + "x" + std::to_string(actual.height()) +
+               " vs " + std::to_string(expected.width()) + "x" + std::to_string(expected.height());
     for (int y = 0; y < actual.height(); ++y)
         for (int x = 0; x < actual.width(); ++x)
             if ((actual.pixel(x, y) & 0xFFFFFFu) != (expected.pixel(x, y) & 0xFFFFFFu))
@@ -34,6 +34,8 @@ inline std::string firstDifference(const Surface& actual, const Surface& expecte
     return {};
 }
 
-inline bool sameImage(const Surface& a, const Surface& b) { return firstDifference(a, b).empty(); }
+inline bool sameImage(const Surface& a, const Surface& b) {
+    return firstDifference(a, b).empty();
+}
 
 }  // namespace lumbra

@@ -17,7 +17,7 @@ namespace lumbra {
 // dialog, a colour for the colour dialog, Cancel, or an error to throw. An empty queue answers Cancel; an
 // answer of the wrong kind is a fault in the test.
 class ScriptedDialogPort : public DialogPort {
-  public:
+public:
     struct Cancel {};
     using Answer = std::variant<QString, Colour, Cancel, RuntimeError>;
 
@@ -50,7 +50,7 @@ class ScriptedDialogPort : public DialogPort {
     std::vector<FileCall> fileCalls;
     std::vector<ColourCall> colourCalls;
 
-  private:
+private:
     template <class Chosen>
     std::optional<Chosen> next() {
         if (answers.empty()) return std::nullopt;

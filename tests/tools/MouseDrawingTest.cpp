@@ -16,8 +16,9 @@ protected:
     }
     // A move that reaches the canvas with the left button held but with no press on it first.
     void strayMove(int x, int y) {
-        QMouseEvent move(QEvent::MouseMove, QPointF(onCanvas(x, y)), form->Picture2->mapToGlobal(QPointF(onCanvas(x, y))),
-                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, QPointF(onCanvas(x, y)),
+                         form->Picture2->mapToGlobal(QPointF(onCanvas(x, y))), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
         QApplication::sendEvent(form->Picture2, &move);
     }
 };
@@ -48,7 +49,8 @@ TEST_F(MouseDrawing, PointsAreSetOnlyWhereMovesLand) {
     click(form->Command[3]);
     drag({{5, 5}, {20, 5}, {60, 5}, {61, 40}});
     Surface expected = expect().blank();
-    for (QPoint at : {QPoint(20, 5), QPoint(60, 5), QPoint(61, 40)}) expected.point(at.x(), at.y(), expect().penOf());
+    for (QPoint at : {QPoint(20, 5), QPoint(60, 5), QPoint(61, 40)})
+        expected.point(at.x(), at.y(), expect().penOf());
     expectCanvas(expected);
 }
 
@@ -66,7 +68,7 @@ TEST_F(MouseDrawing, ShapesAreDrawnOnReleaseOfAnyButtonAndFreehandOnlyWithTheLef
         bool draws;
     };
     const Case cases[] = {
-        {5, Qt::RightButton, true}, {7, Qt::MiddleButton, true}, {1, Qt::RightButton, false},
+        {5, Qt::RightButton, true},   {7, Qt::MiddleButton, true}, {1, Qt::RightButton, false},
         {3, Qt::MiddleButton, false}, {6, Qt::LeftButton, true},
     };
     for (const Case& c : cases) {
