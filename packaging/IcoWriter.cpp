@@ -16,9 +16,7 @@ constexpr int kIconDirEntrySize = 16;
 constexpr int kBitmapInfoHeaderSize = 40;
 
 // DIB rows are padded to whole 32-bit words.
-int rowStride(int width, int bitsPerPixel) {
-    return (width * bitsPerPixel + 31) / 32 * 4;
-}
+int rowStride(int width, int bitsPerPixel) { return (width * bitsPerPixel + 31) / 32 * 4; }
 
 struct IndexedImage {
     int width = 0;

@@ -17,9 +17,7 @@
 
 namespace {
 
-void fail(const QString& message) {
-    throw std::runtime_error(message.toStdString());
-}
+void fail(const QString& message) { throw std::runtime_error(message.toStdString()); }
 
 void writeFile(const QString& path, const QByteArray& bytes) {
     QSaveFile file(path);

@@ -14,9 +14,7 @@ BoxShape::BoxShape(Corners c, int penWidth)
       left_(c.topLeft, {c.topLeft.x, c.bottomRight.y}, penWidth),
       right_({c.bottomRight.x, c.topLeft.y}, c.bottomRight, penWidth) {}
 
-Span BoxShape::repeatedRows() const {
-    return {top_.lastRow() + 1, bottom_.firstRow() - 1};
-}
+Span BoxShape::repeatedRows() const { return {top_.lastRow() + 1, bottom_.firstRow() - 1}; }
 
 BoxShape::Runs BoxShape::outline(std::int64_t y) const {
     // The edges' spans in order of their left ends ...

@@ -11,13 +11,9 @@ std::optional<MidpointEllipse> innerEllipse(double a, double b, int parity) {
     return MidpointEllipse(a, b, parity);
 }
 
-int columnParity(double centreX) {
-    return int(std::fmod(std::abs(centreX), 2));
-}
+int columnParity(double centreX) { return int(std::fmod(std::abs(centreX), 2)); }
 
-std::int64_t toPixel(double halfPixels) {
-    return clampToFar(std::floor(halfPixels / 2));
-}
+std::int64_t toPixel(double halfPixels) { return clampToFar(std::floor(halfPixels / 2)); }
 
 // The first row of first..last for which a predicate, false and then true along the rows, holds;
 // last + 1 when it never does.

@@ -12,12 +12,8 @@ FrameBox::FrameBox(QWidget* parent) : QWidget(parent), clientArea_(new QWidget(t
     clientArea_->setBackgroundRole(QPalette::Button);
 }
 
-float FrameBox::widthTwips() const {
-    return float(pixelsToTwips(width()));
-}
-float FrameBox::heightTwips() const {
-    return float(pixelsToTwips(height()));
-}
+float FrameBox::widthTwips() const { return float(pixelsToTwips(width())); }
+float FrameBox::heightTwips() const { return float(pixelsToTwips(height())); }
 
 void FrameBox::paintEvent(QPaintEvent*) {
     QPainter painter(this);
@@ -25,8 +21,6 @@ void FrameBox::paintEvent(QPaintEvent*) {
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
-void FrameBox::resizeEvent(QResizeEvent*) {
-    clientArea_->resize(width() - 2, height() - 2);
-}
+void FrameBox::resizeEvent(QResizeEvent*) { clientArea_->resize(width() - 2, height() - 2); }
 
 }  // namespace lumbra

@@ -38,8 +38,6 @@ inline std::int64_t clampToFar(double gridCoordinate) {
     return std::int64_t(gridCoordinate);
 }
 
-inline int penWidth(int width) {
-    return width < 1 ? 1 : width > kWidestPen ? kWidestPen : width;
-}
+inline int penWidth(int width) { return width < 1 ? 1 : width > kWidestPen ? kWidestPen : width; }
 
 }  // namespace lumbra

@@ -90,9 +90,7 @@ void PictureBox::cls() {
     update();
 }
 
-std::uint32_t PictureBox::resolved(Colour colour) const {
-    return resolvePixel(colour, palette());
-}
+std::uint32_t PictureBox::resolved(Colour colour) const { return resolvePixel(colour, palette()); }
 
 Pen PictureBox::pen(std::optional<Colour> colour) const {
     return Pen{resolved(colour.value_or(foreColor_)) & 0xFFFFFFu, drawWidth_, drawMode_};
@@ -140,16 +138,10 @@ void PictureBox::setTop(float twips) {
     place();
 }
 
-void PictureBox::place() {
-    move(twipsToWholePixels(leftTwips_), twipsToWholePixels(topTwips_));
-}
+void PictureBox::place() { move(twipsToWholePixels(leftTwips_), twipsToWholePixels(topTwips_)); }
 
-float PictureBox::widthTwips() const {
-    return float(pixelsToTwips(width()));
-}
-float PictureBox::heightTwips() const {
-    return float(pixelsToTwips(height()));
-}
+float PictureBox::widthTwips() const { return float(pixelsToTwips(width())); }
+float PictureBox::heightTwips() const { return float(pixelsToTwips(height())); }
 
 void PictureBox::setSizeTwips(float width, float height) {
     const int outerWidth = std::max(2 * kBorder, twipsToWholePixels(width));

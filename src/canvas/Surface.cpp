@@ -137,9 +137,7 @@ Surface::Surface(int width, int height, std::uint32_t colour) {
     height_ = height;
 }
 
-void Surface::fill(std::uint32_t colour) {
-    std::fill(pixels_.begin(), pixels_.end(), colour);
-}
+void Surface::fill(std::uint32_t colour) { std::fill(pixels_.begin(), pixels_.end(), colour); }
 
 PixelRect Surface::line(float x1, float y1, float x2, float y2, const Pen& pen) {
     const std::optional<RasterOp> op = RasterOp::forMode(pen.drawMode, pen.colour);

@@ -8,9 +8,7 @@
 
 namespace lumbra {
 
-void CommonDialog::setFilterIndex(int index) {
-    filterIndex_ = toInt16(index);
-}
+void CommonDialog::setFilterIndex(int index) { filterIndex_ = toInt16(index); }
 
 void CommonDialog::setFilter(const QString& filter) {
     filterPairs_ = parseDialogFilter(filter);

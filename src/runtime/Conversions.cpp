@@ -19,11 +19,7 @@ Integer roundChecked(double value) {
 
 }  // namespace
 
-std::int16_t toInt16(double value) {
-    return roundChecked<std::int16_t>(value);
-}
-std::int32_t toInt32(double value) {
-    return roundChecked<std::int32_t>(value);
-}
+std::int16_t toInt16(double value) { return roundChecked<std::int16_t>(value); }
+std::int32_t toInt32(double value) { return roundChecked<std::int32_t>(value); }
 
 }  // namespace lumbra

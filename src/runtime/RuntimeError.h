@@ -22,9 +22,7 @@ struct RuntimeError {
     int number;
 };
 
-[[noreturn]] inline void raiseError(int number) {
-    throw RuntimeError{number};
-}
+[[noreturn]] inline void raiseError(int number) { throw RuntimeError{number}; }
 
 // The runtime's own Spanish text for an error number, as its error message shows it.
 std::string errorDescription(int number);

@@ -244,9 +244,7 @@ void Form1::closeEvent(QCloseEvent* event) {
     guarded([this] { Form_Unload(); });
 }
 
-void Form1::Form_Load() {
-    chooseStartingTool(tools());
-}
+void Form1::Form_Load() { chooseStartingTool(tools()); }
 
 void Form1::Form_Resize() {
     ResumeNext next(Err);
@@ -258,61 +256,29 @@ void Form1::Form_Resize() {
     });
 }
 
-void Form1::Form_QueryUnload() {
-    closeAboutBox();
-}
+void Form1::Form_QueryUnload() { closeAboutBox(); }
 
-void Form1::Form_Unload() {
-    platform_.programEnd.end();
-}
+void Form1::Form_Unload() { platform_.programEnd.end(); }
 
-void Form1::Command1_Click() {
-    chooseTool(1, tools());
-}
-void Form1::Command2_Click() {
-    chooseTool(2, tools());
-}
-void Form1::Command3_Click() {
-    chooseTool(3, tools());
-}
-void Form1::Command4_Click() {
-    MnuInvertircolo_Click();
-}
-void Form1::Command5_Click() {
-    chooseTool(5, tools());
-}
-void Form1::Command6_Click() {
-    chooseTool(6, tools());
-}
-void Form1::Command7_Click() {
-    chooseTool(7, tools());
-}
-void Form1::Command8_Click() {
-    chooseTool(8, tools());
-}
+void Form1::Command1_Click() { chooseTool(1, tools()); }
+void Form1::Command2_Click() { chooseTool(2, tools()); }
+void Form1::Command3_Click() { chooseTool(3, tools()); }
+void Form1::Command4_Click() { MnuInvertircolo_Click(); }
+void Form1::Command5_Click() { chooseTool(5, tools()); }
+void Form1::Command6_Click() { chooseTool(6, tools()); }
+void Form1::Command7_Click() { chooseTool(7, tools()); }
+void Form1::Command8_Click() { chooseTool(8, tools()); }
 
-void Form1::Picture2_MouseDown(int, int, float x, float y) {
-    strokeMouseDown(stroke, x, y);
-}
+void Form1::Picture2_MouseDown(int, int, float x, float y) { strokeMouseDown(stroke, x, y); }
 void Form1::Picture2_MouseMove(int button, int, float x, float y) {
     strokeMouseMove(stroke, tools(), button, x, y);
 }
-void Form1::Picture2_MouseUp(int, int, float x, float y) {
-    strokeMouseUp(stroke, tools(), Err, x, y);
-}
+void Form1::Picture2_MouseUp(int, int, float x, float y) { strokeMouseUp(stroke, tools(), Err, x, y); }
 
-void Form1::HScroll1_Change() {
-    followHorizontalBar(*Picture2, *HScroll1);
-}
-void Form1::HScroll1_Scroll() {
-    HScroll1_Change();
-}
-void Form1::VScroll1_Change() {
-    followVerticalBar(*Picture2, *VScroll1);
-}
-void Form1::VScroll1_Scroll() {
-    VScroll1_Change();
-}
+void Form1::HScroll1_Change() { followHorizontalBar(*Picture2, *HScroll1); }
+void Form1::HScroll1_Scroll() { HScroll1_Change(); }
+void Form1::VScroll1_Change() { followVerticalBar(*Picture2, *VScroll1); }
+void Form1::VScroll1_Scroll() { VScroll1_Change(); }
 
 void Form1::MnuSale_Click() {
     const int answer =
@@ -333,13 +299,9 @@ void Form1::MnuModificacolores_Click() {
     Picture2->setFillColor(CMDialog3.color());
 }
 
-void Form1::MnuInvertircolo_Click() {
-    toggleInversion(*MnuInvertircolo, *Picture2, *Picture1);
-}
+void Form1::MnuInvertircolo_Click() { toggleInversion(*MnuInvertircolo, *Picture2, *Picture1); }
 
-void Form1::MnuTrazo_Click(int index) {
-    choosePenWidth(MnuTrazo, *Picture2, index);
-}
+void Form1::MnuTrazo_Click(int index) { choosePenWidth(MnuTrazo, *Picture2, index); }
 
 void Form1::MnuAcerca_Click() {
     Form2 about(platform_.screen, Err, this);

@@ -94,8 +94,6 @@ void Form2::Form_Resize() {
     });
 }
 
-void Form2::Command1_Click() {
-    accept();
-}
+void Form2::Command1_Click() { accept(); }
 
 }  // namespace lumbra

@@ -4,9 +4,7 @@
 
 // The pictures are compiled into a static library, whose resource registration the linker drops
 // unless something calls it. Q_INIT_RESOURCE must be used outside any namespace.
-static void registerPictureResources() {
-    Q_INIT_RESOURCE(pictures);
-}
+static void registerPictureResources() { Q_INIT_RESOURCE(pictures); }
 
 namespace lumbra {
 namespace {
@@ -23,13 +21,9 @@ QPixmap buttonPicture(int commandNumber) {
     return picture(QStringLiteral("command%1").arg(commandNumber));
 }
 
-QPixmap programPicture32() {
-    return picture(QStringLiteral("program32"));
-}
+QPixmap programPicture32() { return picture(QStringLiteral("program32")); }
 
-QPixmap programPicture16() {
-    return picture(QStringLiteral("program16"));
-}
+QPixmap programPicture16() { return picture(QStringLiteral("program16")); }
 
 QIcon programIcon() {
     QIcon icon;

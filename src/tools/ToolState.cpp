@@ -16,18 +16,10 @@ struct Assignment {
 
 using Setting = Assignment::Setting;
 
-Assignment name(const QString& tool) {
-    return {Setting::ToolName, 0, &tool};
-}
-Assignment fillOption(int value) {
-    return {Setting::FillOption, value};
-}
-Assignment fillStyle(int value) {
-    return {Setting::FillStyle, value};
-}
-Assignment drawMode(int value) {
-    return {Setting::DrawMode, value};
-}
+Assignment name(const QString& tool) { return {Setting::ToolName, 0, &tool}; }
+Assignment fillOption(int value) { return {Setting::FillOption, value}; }
+Assignment fillStyle(int value) { return {Setting::FillStyle, value}; }
+Assignment drawMode(int value) { return {Setting::DrawMode, value}; }
 
 struct ToolButton {
     int command;
@@ -74,8 +66,6 @@ void chooseTool(int commandNumber, const ToolState& state) {
     for (const Assignment& assignment : button->assignments) apply(assignment, state);
 }
 
-void chooseStartingTool(const ToolState& state) {
-    state.toolName.setText(kContinuo);
-}
+void chooseStartingTool(const ToolState& state) { state.toolName.setText(kContinuo); }
 
 }  // namespace lumbra

@@ -15,9 +15,7 @@ namespace lumbra {
 inline constexpr std::uint32_t kInk = 0xFFFFFFu;
 inline constexpr std::uint32_t kFillColour = 0x3366CCu;
 
-inline std::uint32_t colourBits(std::uint32_t pixel) {
-    return pixel & 0xFFFFFFu;
-}
+inline std::uint32_t colourBits(std::uint32_t pixel) { return pixel & 0xFFFFFFu; }
 
 // A region of a surface as rows of characters: '.' colour 0, 'o' kFillColour, '#' any other colour.
 inline std::string picture(const Surface& surface, int left, int top, int width, int height) {

@@ -17,9 +17,7 @@ constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr float kFar = 1e30f;
 
-Pen pen(int width = 1) {
-    return Pen{kInk, width, 13};
-}
+Pen pen(int width = 1) { return Pen{kInk, width, 13}; }
 
 TEST(SurfaceRobustnessTest, ASizeOfZeroOrLessGivesAnEmptySurfaceThatDrawsNothing) {
     for (const auto& [width, height] :

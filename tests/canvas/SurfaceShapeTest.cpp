@@ -9,9 +9,7 @@
 namespace lumbra {
 namespace {
 
-Pen pen(int width = 1, int mode = 13) {
-    return Pen{kInk, width, mode};
-}
+Pen pen(int width = 1, int mode = 13) { return Pen{kInk, width, mode}; }
 
 struct BoxCase {
     const char* name;

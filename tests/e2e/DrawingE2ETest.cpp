@@ -99,9 +99,7 @@ struct ShapeCase {
     std::vector<QPoint> white;
 };
 
-void PrintTo(const ShapeCase& shape, std::ostream* out) {
-    *out << shape.name;
-}
+void PrintTo(const ShapeCase& shape, std::ostream* out) { *out << shape.name; }
 
 class DrawnShape : public Canvas, public testing::WithParamInterface<ShapeCase> {};
 

@@ -4,21 +4,15 @@
 
 namespace lumbra::e2e {
 
-void Input::key(const QString& chord) const {
-    xdotool({"key", chord});
-}
+void Input::key(const QString& chord) const { xdotool({"key", chord}); }
 
 void Input::moveTo(QPoint screen) const {
     // Without --sync: it would wait for ever when the pointer is already there.
     xdotool({"mousemove", QString::number(screen.x()), QString::number(screen.y())});
 }
 
-void Input::pressLeft() const {
-    xdotool({"mousedown", "1"});
-}
-void Input::releaseLeft() const {
-    xdotool({"mouseup", "1"});
-}
+void Input::pressLeft() const { xdotool({"mousedown", "1"}); }
+void Input::releaseLeft() const { xdotool({"mouseup", "1"}); }
 
 void Input::click(QPoint screen) const {
     xdotool({"mousemove", QString::number(screen.x()), QString::number(screen.y()), "click", "1"});

@@ -6,9 +6,7 @@
 #include "runtime/DialogPort.h"
 
 // Failure messages show Qt texts as text, not as bytes.
-inline void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace lumbra {
 inline void PrintTo(const FileFilterPair& pair, std::ostream* out) {

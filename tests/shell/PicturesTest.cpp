@@ -53,9 +53,7 @@ const PictureCase kPictures[] = {
     {"program16", programPicture16, 16, true, false},
 };
 
-void PrintTo(const PictureCase& picture, std::ostream* os) {
-    *os << picture.name;
-}
+void PrintTo(const PictureCase& picture, std::ostream* os) { *os << picture.name; }
 
 class PictureTest : public testing::TestWithParam<PictureCase> {};
 
@@ -116,9 +114,7 @@ QByteArray iconFileBytes() {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-int rowStride(int width, int bitsPerPixel) {
-    return (width * bitsPerPixel + 31) / 32 * 4;
-}
+int rowStride(int width, int bitsPerPixel) { return (width * bitsPerPixel + 31) / 32 * 4; }
 
 // The Windows icon as a Windows build expects it: one classic 4-bit entry for each program size.
 TEST(ProgramIconFile, HoldsTheTwoSizesAsFourBitImagesWithMasks) {
@@ -168,9 +164,7 @@ struct IconSizeCase {
     int icoEntry;
 };
 
-void PrintTo(const IconSizeCase& icon, std::ostream* os) {
-    *os << icon.size << "x" << icon.size;
-}
+void PrintTo(const IconSizeCase& icon, std::ostream* os) { *os << icon.size << "x" << icon.size; }
 
 class ProgramIconImageTest : public testing::TestWithParam<IconSizeCase> {};
 

@@ -34,8 +34,6 @@ inline std::string firstDifference(const Surface& actual, const Surface& expecte
     return {};
 }
 
-inline bool sameImage(const Surface& a, const Surface& b) {
-    return firstDifference(a, b).empty();
-}
+inline bool sameImage(const Surface& a, const Surface& b) { return firstDifference(a, b).empty(); }
 
 }  // namespace lumbra
