@@ -23,7 +23,10 @@ public:
     void printRatio(const std::string& label, const std::string& numerator,
                     const std::string& denominator) const {
         const auto top = realTimes_.find(numerator), bottom = realTimes_.find(denominator);
-        if (top == realTimes_.end() || bottom == realTimes_.end()) return;
+        if (top == realTimes_.end() || bottom == realTimes_.end()) {
+            std::printf("ratio %s: not measured\n", label.c_str());
+            return;
+        }
         std::printf("ratio %s: %.2f\n", label.c_str(), top->second / bottom->second);
     }
 
