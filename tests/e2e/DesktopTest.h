@@ -9,7 +9,7 @@
 
 #include "ExpectedPlaces.h"
 #include "Input.h"
-#include "QtPrinters.h"
+#include "ScreenPrinters.h"
 #include "Screenshot.h"
 #include "WaitFor.h"
 #include "Windows.h"

@@ -4,7 +4,7 @@
 
 #include "ErrorNumberOf.h"
 #include "ProgramFilters.h"
-#include "QtPrinters.h"
+#include "DialogPrinters.h"
 #include "pictures/DialogFilter.h"
 #include "runtime/RuntimeError.h"
 #include "support/ScriptedDialogPort.h"

@@ -4,7 +4,7 @@
 
 #include "ErrorNumberOf.h"
 #include "ProgramFilters.h"
-#include "QtPrinters.h"
+#include "DialogPrinters.h"
 #include "runtime/QtDialogPort.h"
 #include "runtime/RuntimeError.h"
 

@@ -20,7 +20,7 @@
 
 #include "ErrorNumberOf.h"
 #include "ProgramFilters.h"
-#include "QtPrinters.h"
+#include "DialogPrinters.h"
 #include "pictures/CommonDialog.h"
 
 namespace lumbra {

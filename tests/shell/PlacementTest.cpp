@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "runtime/RuntimeError.h"
+#include "support/QtPrinters.h"
 
 namespace lumbra {
 namespace {

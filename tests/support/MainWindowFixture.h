@@ -7,6 +7,7 @@
 
 #include "runtime/AppTitle.h"
 #include "shell/Form1.h"
+#include "support/QtPrinters.h"
 #include "support/ScriptedPlatform.h"
 
 namespace lumbra {
