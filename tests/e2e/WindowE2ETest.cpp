@@ -31,6 +31,14 @@ TEST_F(MainWindow, HasItsCaptionAFixedSizeAnd473By400PixelsBelowTheMenuBar) {
     EXPECT_GT(layout->clientArea.y(), geometry->client.top()) << "no menu bar above the client area";
 }
 
+TEST_F(MainWindow, TheApplicationTitleIsLumbraAndStaysOutOfTheCaptions) {
+    EXPECT_EQ(windows.taskListName(session.mainWindow()), QStringLiteral("Lumbra"));
+    EXPECT_EQ(windows.caption(session.mainWindow()), kMainCaption);
+    input.key(QStringLiteral("F1"));
+    const auto about = windows.waitForCaption(kAboutCaption);
+    ASSERT_TRUE(about) << "no window captioned exactly \"" << kAboutCaption.toStdString() << '"';
+}
+
 // The window's place follows the screen it is on.
 class OnScreen : public DesktopTest, public testing::WithParamInterface<QSize> {
 protected:

@@ -45,8 +45,16 @@ bool Windows::existsWithCaption(const QString& caption) const {
 }
 
 QString Windows::caption(WindowId window) const {
+    return textProperty(window, QStringLiteral("_NET_WM_NAME"));
+}
+
+QString Windows::taskListName(WindowId window) const {
+    return textProperty(window, QStringLiteral("_NET_WM_ICON_NAME"));
+}
+
+QString Windows::textProperty(WindowId window, const QString& property) const {
     const ToolResult name =
-        runXTool(environment_, QStringLiteral("xprop"), {"-id", QString::number(window), "_NET_WM_NAME"});
+        runXTool(environment_, QStringLiteral("xprop"), {"-id", QString::number(window), property});
     const QString text = QString::fromUtf8(name.output);
     const qsizetype open = text.indexOf(QLatin1Char('"'));
     const qsizetype close = text.lastIndexOf(QLatin1Char('"'));

@@ -30,6 +30,8 @@ public:
     std::optional<WindowId> waitForCaption(const QString& caption) const;
     bool existsWithCaption(const QString& caption) const;
     QString caption(WindowId window) const;
+    // The name a task list shows for the window when it is minimised.
+    QString taskListName(WindowId window) const;
     WindowState state(WindowId window) const;
     // Known once the window manager has framed the window.
     std::optional<WindowGeometry> geometry(WindowId window) const;
@@ -43,6 +45,8 @@ public:
     void activate(WindowId window) const;
 
 private:
+    QString textProperty(WindowId window, const QString& property) const;
+
     const QProcessEnvironment& environment_;
 };
 
