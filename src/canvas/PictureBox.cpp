@@ -46,7 +46,6 @@ PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
-    resizeImage(0, 0);
 }
 
 void PictureBox::setBackColor(Colour colour) {
@@ -146,18 +145,9 @@ float PictureBox::heightTwips() const { return float(pixelsToTwips(height())); }
 void PictureBox::setSizeTwips(float width, float height) {
     const int outerWidth = std::max(2 * kBorder, twipsToWholePixels(width));
     const int outerHeight = std::max(2 * kBorder, twipsToWholePixels(height));
-    resizeImage(outerWidth - 2 * kBorder, outerHeight - 2 * kBorder);
+    image_ = Surface(outerWidth - 2 * kBorder, outerHeight - 2 * kBorder);
+    cls();
     resize(outerWidth, outerHeight);
-}
-
-void PictureBox::resizeImage(int width, int height) {
-    // What was drawn stays where it fits; new area shows the background.
-    Surface resized(width, height, resolved(backColor_));
-    const int keepWidth = std::min(width, image_.width());
-    for (int y = 0; y < std::min(height, image_.height()); ++y)
-        std::copy_n(image_.bits() + std::size_t(y) * std::size_t(image_.width()), keepWidth,
-                    resized.bits() + std::size_t(y) * std::size_t(width));
-    image_ = std::move(resized);
 }
 
 void PictureBox::paintEvent(QPaintEvent* event) {

@@ -60,7 +60,7 @@ public:
     // Outer size, border included, in twips.
     float widthTwips() const;
     float heightTwips() const;
-    // Sets the outer size in twips, as the window's layout does; the drawing area follows.
+    // Sets the outer size in twips, as the window's layout does; the drawing area starts anew, blank.
     void setSizeTwips(float width, float height);
 
 signals:
@@ -79,7 +79,6 @@ private:
     Pen pen(std::optional<Colour> colour) const;
     std::optional<std::uint32_t> interior() const;
     std::uint32_t resolved(Colour colour) const;
-    void resizeImage(int width, int height);
     void repaintTouched(const PixelRect& touched);
     void place();
 

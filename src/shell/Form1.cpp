@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QMenuBar>
 #include <QShowEvent>
+#include <QWindowStateChangeEvent>
 
 #include "canvas/Viewport.h"
 #include "runtime/Conversions.h"
@@ -233,9 +234,8 @@ void Form1::showEvent(QShowEvent* event) {
 void Form1::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     if (event->type() != QEvent::WindowStateChange) return;
-    const bool minimised = isMinimized();
-    if (minimised != wasMinimised_) guarded([this] { Form_Resize(); });
-    wasMinimised_ = minimised;
+    const bool wasMinimised = static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMinimized;
+    if (wasMinimised != isMinimized()) guarded([this] { Form_Resize(); });
 }
 
 void Form1::closeEvent(QCloseEvent* event) {

@@ -118,7 +118,6 @@ private:
     Platform& platform_;
     AppTitle& app_;
     HandlerGuard guard_;
-    bool wasMinimised_ = false;
     bool shownOnce_ = false;
     Form2* aboutBox_ = nullptr;
 };

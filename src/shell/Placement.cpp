@@ -65,9 +65,8 @@ void whenFrameKnown(QWidget& window, std::function<void()> then) {
     // Poll briefly: a desktop without a window manager never frames the window, and then it is placed as it
     // is.
     auto* poll = new QTimer(&window);
-    auto triesLeft = std::make_shared<int>(100);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, &window, then, triesLeft] {
-        if (!isFramed(window) && --*triesLeft > 0) return;
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, &window, then, triesLeft = 100]() mutable {
+        if (!isFramed(window) && --triesLeft > 0) return;
         poll->stop();
         poll->deleteLater();
         then();

@@ -276,8 +276,7 @@ TEST(SurfaceLineTest, EndsOnAndJustPastTheEdgesKeepTheirPixels) {
         Surface surface(10, 6);
         const PixelRect touched =
             surface.line(c.segment.x1, c.segment.y1, c.segment.x2, c.segment.y2, kThinPen);
-        EXPECT_EQ(picture(surface), c.expected);
-        EXPECT_EQ(touched, boundingRect(inked(surface)));
+        expectDrawing(surface, touched, c.expected);
     }
 }
 

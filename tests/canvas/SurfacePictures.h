@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <initializer_list>
@@ -65,6 +67,13 @@ inline PixelRect boundingRect(const PixelSet& pixels) {
         bottom = std::max(bottom, y);
     }
     return {left, top, right - left + 1, bottom - top + 1};
+}
+
+// A primitive's result: the surface shows the expected picture, and the rectangle the primitive reported
+// touching is exactly the one around what it drew.
+inline void expectDrawing(const Surface& surface, const PixelRect& touched, const std::string& expected) {
+    EXPECT_EQ(picture(surface), expected);
+    EXPECT_EQ(touched, boundingRect(inked(surface))) << "the touched rectangle";
 }
 
 }  // namespace lumbra

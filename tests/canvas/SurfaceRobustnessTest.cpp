@@ -183,8 +183,7 @@ TEST(SurfaceRobustnessTest, FarCoordinatesDrawOnlyWhatShowsOfTheShape) {
         SCOPED_TRACE(c.name);
         Surface surface(8, 6);
         const PixelRect touched = c.draw(surface);
-        EXPECT_EQ(picture(surface), c.expected);
-        EXPECT_EQ(touched, boundingRect(inked(surface)));
+        expectDrawing(surface, touched, c.expected);
     }
 }
 

@@ -74,8 +74,7 @@ TEST(SurfaceShapeTest, ABoxSpansBothCornersWithItsInsideTakingTheFillColour) {
         SCOPED_TRACE(c.name);
         Surface surface(6, 6);
         const PixelRect touched = surface.box(c.x1, c.y1, c.x2, c.y2, pen(), kFillColour);
-        EXPECT_EQ(picture(surface), c.expected);
-        EXPECT_EQ(touched, boundingRect(inked(surface)));
+        expectDrawing(surface, touched, c.expected);
     }
 }
 
@@ -268,8 +267,7 @@ TEST(SurfaceShapeTest, SmallCirclesFollowTheMidpointEllipseThroughTheirBox) {
         SCOPED_TRACE(c.name);
         Surface surface(9, 9);
         const PixelRect touched = surface.circle(c.x, c.y, c.radius, pen(c.width), kFillColour);
-        EXPECT_EQ(picture(surface), c.expected);
-        EXPECT_EQ(touched, boundingRect(inked(surface)));
+        expectDrawing(surface, touched, c.expected);
     }
 }
 
