@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "canvas/ImageBridge.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/SystemColours.h"
 #include "runtime/Twips.h"
@@ -156,8 +157,7 @@ void PictureBox::paintEvent(QPaintEvent* event) {
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
     if (image_.isEmpty()) return;
     // The image is shown straight from the surface's pixels; only the exposed part is drawn.
-    const QImage view(reinterpret_cast<const uchar*>(image_.bits()), image_.width(), image_.height(),
-                      qsizetype(image_.width()) * 4, QImage::Format_RGB32);
+    const QImage view = imageView(image_);
     const QRect exposed = event->rect().intersected(QRect(kBorder, kBorder, image_.width(), image_.height()));
     painter.drawImage(exposed.topLeft(), view, exposed.translated(-kBorder, -kBorder));
 }

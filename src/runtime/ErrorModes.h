@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <new>
 #include <utility>
 
@@ -7,28 +8,32 @@
 
 namespace lumbra {
 
-// The error object: the number of the last failure that a resume-next handler let pass.
+// The error object: the last failure that a resume-next handler let pass, its number and its reason.
 class ErrObject {
 public:
-    int number() const { return number_; }
-    void clear() { number_ = 0; }
-    void record(int number) { number_ = number; }
+    int number() const { return last_.number; }
+    const std::string& reason() const { return last_.reason; }
+    void clear() { last_ = {0}; }
+    void record(RuntimeError failure) { last_ = std::move(failure); }
 
 private:
-    int number_ = 0;
+    RuntimeError last_{0};
 };
 
-// Runs one statement and turns its failure into an error number. Out of memory is a failure like any
-// other: a picture too large to hold must not take the program down.
+// Runs one statement and turns its failure into a runtime error. Out of memory is a failure like any
+// other: a picture too large to hold must not take the program down. Any other exception is a fault of
+// ours, reported as the internal error rather than let loose into Qt, which would end the program.
 template <class Statement>
-bool runCatching(Statement&& statement, int& failedNumber) {
+bool runCatching(Statement&& statement, RuntimeError& failure) {
     try {
         std::forward<Statement>(statement)();
         return true;
     } catch (const RuntimeError& error) {
-        failedNumber = error.number;
+        failure = error;
     } catch (const std::bad_alloc&) {
-        failedNumber = kOutOfMemory;
+        failure = {kOutOfMemory};
+    } catch (const std::exception&) {
+        failure = {kInternalError};
     }
     return false;
 }
@@ -42,8 +47,8 @@ public:
 
     template <class Statement>
     void operator()(Statement&& statement) {
-        int failed = 0;
-        if (!runCatching(std::forward<Statement>(statement), failed)) err_.record(failed);
+        RuntimeError failure{0};
+        if (!runCatching(std::forward<Statement>(statement), failure)) err_.record(std::move(failure));
     }
 
 private:

@@ -12,8 +12,9 @@ QString HandlerGuard::messageFor(int number) {
 }
 
 void HandlerGuard::run(const std::function<void()>& handler) {
-    int failed = 0;
-    if (!runCatching(handler, failed)) messages_.show(messageFor(failed), msgbox::kCritical, title_());
+    RuntimeError failure{0};
+    if (!runCatching(handler, failure))
+        messages_.show(messageFor(failure.number), msgbox::kCritical, title_());
 }
 
 }  // namespace lumbra

@@ -8,6 +8,8 @@ std::string errorDescription(int number) {
             return "Desbordamiento";
         case kOutOfMemory:
             return "Memoria insuficiente";
+        case kInternalError:
+            return "Error interno";
         case kFileNotFound:
             return "No se encontró el archivo";
         case kPathFileAccessError:

@@ -9,7 +9,7 @@ namespace {
 
 TEST(ResumeNext, ArmingClearsTheNumber) {
     ErrObject err;
-    err.record(481);
+    err.record({kInvalidPicture});
     ResumeNext next(err);
     EXPECT_EQ(err.number(), 0);
 }

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QImage>
+
+#include "canvas/Picture.h"
+#include "canvas/Surface.h"
+
+namespace lumbra {
+
+// The one crossing between Qt's QImage and our pixels. Views share the pixels, never copy them; a view
+// of a const surface copies only if someone paints on it.
+
+// The surface's pixels as an opaque image (Format_RGB32): for painting, saving and the clipboard.
+QImage imageView(const Surface& surface);
+// A writable view of the surface's pixels: a QImage reader or painter fills the surface itself.
+QImage writableImageView(Surface& surface);
+// The picture's pixels with their alpha (Format_ARGB32, not premultiplied).
+QImage imageView(const Picture& picture);
+
+// A picture holding a copy of the image's pixels, converted to 0xAARRGGBB. A null image gives an empty
+// picture. Throws std::bad_alloc when the pixels cannot be held.
+Picture pictureFromImage(const QImage& image);
+
+}  // namespace lumbra
