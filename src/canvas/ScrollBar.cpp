@@ -1,7 +1,9 @@
 #include "canvas/ScrollBar.h"
 
+#include <QKeyEvent>
 #include <algorithm>
 
+#include "runtime/FocusFrame.h"
 #include "runtime/RuntimeError.h"
 
 namespace lumbra {
@@ -35,10 +37,52 @@ void ScrollBar::setMax(std::int16_t value) {
 }
 
 void ScrollBar::applyRange() {
-    // A bar whose Max lies below its Min runs the other way round.
-    setInvertedAppearance(max_ < min_);
-    setInvertedControls(max_ < min_);
+    // A bar whose Max lies below its Min runs the other way round, its ends and its controls alike. The
+    // wheel turned down moves toward the far end, as on every desktop: Qt's slider gives that with
+    // inverted controls.
+    const bool reversed = max_ < min_;
+    setInvertedAppearance(reversed);
+    setInvertedControls(!reversed);
     setRange(std::min(min_, max_), std::max(min_, max_));
+}
+
+void ScrollBar::paintEvent(QPaintEvent* event) {
+    QScrollBar::paintEvent(event);
+    paintFocusFrame(*this, 1);
+}
+
+void ScrollBar::keyPressEvent(QKeyEvent* event) {
+    // Qt's slider ties the arrow keys to its inverted-controls flag in ways that differ between keys, so
+    // the keys are mapped here: Down, Right, PageDown and End toward the far end of the bar as it is drawn.
+    const bool reversed = invertedAppearance();
+    const SliderAction forwardStep = reversed ? SliderSingleStepSub : SliderSingleStepAdd;
+    const SliderAction backStep = reversed ? SliderSingleStepAdd : SliderSingleStepSub;
+    const SliderAction forwardPage = reversed ? SliderPageStepSub : SliderPageStepAdd;
+    const SliderAction backPage = reversed ? SliderPageStepAdd : SliderPageStepSub;
+    switch (event->key()) {
+        case Qt::Key_Down:
+        case Qt::Key_Right:
+            triggerAction(forwardStep);
+            return;
+        case Qt::Key_Up:
+        case Qt::Key_Left:
+            triggerAction(backStep);
+            return;
+        case Qt::Key_PageDown:
+            triggerAction(forwardPage);
+            return;
+        case Qt::Key_PageUp:
+            triggerAction(backPage);
+            return;
+        case Qt::Key_End:
+            triggerAction(reversed ? SliderToMinimum : SliderToMaximum);
+            return;
+        case Qt::Key_Home:
+            triggerAction(reversed ? SliderToMaximum : SliderToMinimum);
+            return;
+        default:
+            QScrollBar::keyPressEvent(event);
+    }
 }
 
 void ScrollBar::setSmallChange(std::int16_t step) {

@@ -28,6 +28,10 @@ signals:
     void change();
     void scroll();
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void applyRange();
 

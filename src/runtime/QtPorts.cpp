@@ -1,9 +1,12 @@
 #include "runtime/QtPorts.h"
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <algorithm>
 #include <vector>
 
 #include "runtime/MessageBoxCodes.h"
@@ -50,11 +53,38 @@ QMessageBox::Icon icon(int buttons) {
     }
 }
 
+// A question without a Cancel button (Yes/No, Abort/Retry/Ignore) must be answered with one of its
+// buttons: Escape and the close box do nothing, where Qt would take them for No.
+class AnswerRequiredBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+    bool answerRequired = false;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (answerRequired && event->matches(QKeySequence::Cancel)) return;
+        QMessageBox::keyPressEvent(event);
+    }
+    void closeEvent(QCloseEvent* event) override {
+        if (answerRequired) {
+            event->ignore();
+            return;
+        }
+        QMessageBox::closeEvent(event);
+    }
+};
+
+bool hasCancel(const std::vector<ButtonChoice>& choices) {
+    return std::any_of(choices.begin(), choices.end(),
+                       [](const ButtonChoice& choice) { return choice.result == msgbox::kCancel; });
+}
+
 }  // namespace
 
 int QtMessageBox::show(const QString& prompt, int buttons, const QString& title) {
-    QMessageBox box(icon(buttons), title, prompt, QMessageBox::NoButton, QApplication::activeWindow());
+    AnswerRequiredBox box(icon(buttons), title, prompt, QMessageBox::NoButton, QApplication::activeWindow());
     const std::vector<ButtonChoice> choices = buttonSet(buttons);
+    box.answerRequired = choices.size() > 1 && !hasCancel(choices);
     for (const ButtonChoice& choice : choices) box.addButton(choice.button);
     const std::size_t defaultIndex = std::size_t((buttons & msgbox::kDefaultButtonMask) >> 8);
     if (defaultIndex < choices.size()) box.setDefaultButton(choices[defaultIndex].button);
@@ -62,7 +92,7 @@ int QtMessageBox::show(const QString& prompt, int buttons, const QString& title)
     const QAbstractButton* clicked = box.clickedButton();
     for (const ButtonChoice& choice : choices)
         if (clicked == box.button(choice.button)) return choice.result;
-    // Closed without a button (Escape on a box with Cancel or No, say): that button's answer.
+    // Closed without a button (Escape on a box with a Cancel button): that button's answer.
     return choices.size() == 1 ? choices.front().result : msgbox::kCancel;
 }
 

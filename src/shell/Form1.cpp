@@ -12,6 +12,7 @@
 #include "shell/Form2.h"
 #include "shell/Pictures.h"
 #include "shell/Placement.h"
+#include "tools/ToolButton.h"
 
 namespace lumbra {
 namespace {
@@ -76,12 +77,9 @@ Form1::~Form1() = default;
 void Form1::createControls(QWidget* client) {
     const int buttonLefts[] = {120, 600};
     for (int number = 1; number <= 8; ++number) {
-        auto* button = new QPushButton(client);
+        auto* button = new ToolButton(buttonPicture(number), client);
         button->setObjectName(QStringLiteral("Command%1").arg(number));
         placeTwips(button, buttonLefts[(number - 1) % 2], 120 + 480 * ((number - 1) / 2), 495, 495);
-        const QPixmap picture = buttonPicture(number);
-        button->setIcon(picture);
-        button->setIconSize(picture.size());
         Command[std::size_t(number)] = button;
     }
 
@@ -244,6 +242,10 @@ void Form1::closeEvent(QCloseEvent* event) {
     guarded([this] { Form_Unload(); });
 }
 
+void Form1::load() {
+    guarded([this] { Form_Load(); });
+}
+
 void Form1::Form_Load() { chooseStartingTool(tools()); }
 
 void Form1::Form_Resize() {
@@ -304,7 +306,7 @@ void Form1::MnuInvertircolo_Click() { toggleInversion(*MnuInvertircolo, *Picture
 void Form1::MnuTrazo_Click(int index) { choosePenWidth(MnuTrazo, *Picture2, index); }
 
 void Form1::MnuAcerca_Click() {
-    Form2 about(platform_.screen, Err, this);
+    Form2 about(platform_.screen, Err, guard_, this);
     aboutBox_ = &about;
     about.exec();
     aboutBox_ = nullptr;

@@ -38,6 +38,9 @@ public:
     Form1(Platform& platform, AppTitle& app);
     ~Form1() override;
 
+    // Runs the Load handler, as the program does once before the window is first shown.
+    void load();
+
     // Handlers.
     void Form_Load();
     void Form_Resize();

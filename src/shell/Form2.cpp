@@ -2,6 +2,8 @@
 
 #include <QKeyEvent>
 #include <QShowEvent>
+#include <QTimer>
+#include <QWindow>
 
 #include "runtime/Twips.h"
 #include "shell/Pictures.h"
@@ -25,8 +27,8 @@ QFont aboutFont() {
 
 }  // namespace
 
-Form2::Form2(ScreenPort& screen, ErrObject& err, QWidget* mainWindow)
-    : QDialog(mainWindow), screen_(screen), err_(err) {
+Form2::Form2(ScreenPort& screen, ErrObject& err, HandlerGuard& guard, QWidget* mainWindow)
+    : QDialog(mainWindow), screen_(screen), err_(err), guard_(guard) {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Acerca de Lumbra"));
     // A fixed border and a title with no buttons; as the main window's dialog it stays off the task bar.
@@ -60,7 +62,7 @@ Form2::Form2(ScreenPort& screen, ErrObject& err, QWidget* mainWindow)
                    3255, 495);
     Command1->setFocus();
 
-    connect(Command1, &QPushButton::clicked, this, &Form2::Command1_Click);
+    connect(Command1, &QPushButton::clicked, this, [this] { guard_.run([this] { Command1_Click(); }); });
 }
 
 QLabel* Form2::label(const char* objectName, const QString& text, int left, int top, int width, int height) {
@@ -77,7 +79,22 @@ void Form2::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (shownOnce_ || event->spontaneous()) return;
     shownOnce_ = true;
-    whenFrameKnown(*this, [this] { Form_Resize(); });
+    // The box has no icon of its own; left alone, Qt would give it the main window's.
+    windowHandle()->setIcon(QIcon());
+    whenFrameKnown(*this, [this] { guard_.run([this] { Form_Resize(); }); });
+}
+
+void Form2::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    // The box asks for no minimise button, yet some window managers draw one, and minimising the box takes
+    // the main window with it; as the main window takes no input until the box is gone, a desktop without
+    // a task list would leave the user with no way back. So both come back at once.
+    if (event->type() != QEvent::WindowStateChange || !isMinimized()) return;
+    QTimer::singleShot(0, this, [this] {
+        if (QWidget* mainWindow = parentWidget()) mainWindow->showNormal();
+        showNormal();
+        activateWindow();
+    });
 }
 
 void Form2::keyPressEvent(QKeyEvent* event) {

@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "runtime/ErrorModes.h"
+#include "runtime/HandlerGuard.h"
 #include "runtime/Ports.h"
 
 namespace lumbra {
@@ -18,7 +19,7 @@ public:
     static constexpr int kClientWidthTwips = 4380;
     static constexpr int kClientHeightTwips = 3315;
 
-    Form2(ScreenPort& screen, ErrObject& err, QWidget* mainWindow);
+    Form2(ScreenPort& screen, ErrObject& err, HandlerGuard& guard, QWidget* mainWindow);
 
     void Form_Resize();
     void Command1_Click();
@@ -33,6 +34,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
@@ -40,6 +42,7 @@ private:
 
     ScreenPort& screen_;
     ErrObject& err_;
+    HandlerGuard& guard_;
     bool shownOnce_ = false;
 };
 

@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
     lumbra::AppTitle app(QStringLiteral("Lumbra"));
 
     lumbra::Form1 form(platform, app);
-    form.Form_Load();
+    form.load();
     form.show();
     return QApplication::exec();
 }

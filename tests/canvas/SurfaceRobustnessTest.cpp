@@ -5,6 +5,7 @@
 #include <functional>
 #include <limits>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "SurfacePictures.h"
@@ -184,6 +185,32 @@ TEST(SurfaceRobustnessTest, FarCoordinatesDrawOnlyWhatShowsOfTheShape) {
         Surface surface(8, 6);
         const PixelRect touched = c.draw(surface);
         expectDrawing(surface, touched, c.expected);
+    }
+}
+
+// A shape that leaves the surface shows exactly the pixels that it has where the surface is: drawn on a
+// surface large enough to hold it whole, then cropped, it must look the same. Slanted wide segments leave
+// through each edge, where a clip that used the wrong coordinate would cut the band short.
+TEST(SurfaceRobustnessTest, ASlantedWideSegmentLeavingThroughAnyEdgeShowsWhatTheWholeOneHasThere) {
+    struct Leaving {
+        const char* edge;
+        float x1, y1, x2, y2;
+    };
+    const Leaving cases[] = {
+        {"right", 10, 10, 200, 40}, {"right, rising", 10, 50, 180, 5},
+        {"left", 50, 20, -120, 45}, {"bottom", 20, 10, 45, 190},
+        {"top", 70, 50, 40, -150},  {"through two edges", -40, 5, 150, 55},
+    };
+    constexpr int kWidth = 100, kHeight = 60, kMargin = 300;
+    for (const Leaving& c : cases) {
+        for (const int width : {2, 5, 8}) {
+            SCOPED_TRACE(std::string(c.edge) + ", width " + std::to_string(width));
+            Surface clipped(kWidth, kHeight);
+            clipped.line(c.x1, c.y1, c.x2, c.y2, pen(width));
+            Surface whole(kWidth + 2 * kMargin, kHeight + 2 * kMargin);
+            whole.line(c.x1 + kMargin, c.y1 + kMargin, c.x2 + kMargin, c.y2 + kMargin, pen(width));
+            EXPECT_EQ(picture(clipped), picture(whole, kMargin, kMargin, kWidth, kHeight));
+        }
     }
 }
 

@@ -45,6 +45,7 @@ TEST_F(Viewport, TheRangesRunFromOneToTheCanvasSizeWithATenthAsTheLargeStep) {
     };
     const Case cases[] = {
         {9660, 9675, 966, 968},  // 967.5 rounds to the even 968
+        {9675, 9660, 968, 966},  // and so on the horizontal bar
         {645, 45, 64, 4},        // 64.5 and 4.5 round to the even 64 and 4
         {32760, 32760, 3276, 3276},
     };

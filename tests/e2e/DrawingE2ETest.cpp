@@ -58,27 +58,51 @@ protected:
         return waitForScreen([&](const Screenshot& shot) { return allAre(shot, pixels, kBlack); });
     }
 
+    // X delivers events in order: once a stroke sent after the others shows, the program has handled all
+    // of them, so a check that nothing was drawn can no longer come too early. The stroke lies far from the
+    // pixels that the tests look at, and shows with the freehand and the point tools alike.
+    void drawMarkerAndWait() const {
+        const QPoint from{300, 330};
+        const QPoint to{310, 330};
+        pressAt(from);
+        moveTo(to);
+        waitForScreen([&](const Screenshot& s) { return colourAt(s, from) == kBlack || colourAt(s, to) == kBlack; });
+        releaseAt(to);
+    }
+
     void expectColour(const Screenshot& shot, const std::vector<QPoint>& pixels, Rgb colour) const {
         for (const QPoint p : pixels)
             EXPECT_EQ(colourAt(shot, p), colour) << "canvas pixel " << testing::PrintToString(p);
     }
 
-    // The canvas's right border, which stays in view while the canvas scrolls, in client-area pixels;
-    // at the start it stands just right of the drawing area.
+    // The canvas's right and bottom borders, which stay in view while the canvas scrolls, in client-area
+    // pixels; at the start they stand just right of and just below the drawing area.
     static constexpr int kRightBorderAtStart =
         MainWindowLayout::kCanvasInClientArea.x() + MainWindowLayout::kCanvasDrawingArea.width();
+    static constexpr int kBottomBorderAtStart =
+        MainWindowLayout::kCanvasInClientArea.y() + MainWindowLayout::kCanvasDrawingArea.height();
     int canvasRightBorder(const Screenshot& shot) const {
         const int row = layout.canvas({0, MainWindowLayout::kCanvasDrawingArea.height() / 2}).y();
         for (int x = MainWindowLayout::kFrameInsideRight; x > 0; --x)
             if (shot.at({layout.clientArea.x() + x, row}) == kBlack) return x;
         return -1;
     }
-    // Waits for the border to come to rest somewhere other than where it was.
-    int waitForBorderToMoveFrom(int before) const {
+    int canvasBottomBorder(const Screenshot& shot) const {
+        const int column = layout.canvas({MainWindowLayout::kCanvasDrawingArea.width() / 2, 0}).x();
+        for (int y = MainWindowLayout::kFrameInsideBottom; y > 0; --y)
+            if (shot.at({column, layout.clientArea.y() + y}) == kBlack) return y;
+        return -1;
+    }
+    enum class Border { Right, Bottom };
+    int canvasBorder(const Screenshot& shot, Border border) const {
+        return border == Border::Right ? canvasRightBorder(shot) : canvasBottomBorder(shot);
+    }
+    // Waits for a border to come to rest somewhere other than where it was.
+    int waitForBorderToMoveFrom(int before, Border border = Border::Right) const {
         int last = before;
         int now = before;
         waitFor([&] {
-            now = canvasRightBorder(screenshot());
+            now = canvasBorder(screenshot(), border);
             const bool settled = now != before && now == last;
             last = now;
             return settled;
@@ -151,6 +175,7 @@ TEST_F(Canvas, FreehandLineFollowsTheDragOnePixelWide) {
     moveTo({130, 140});
     waitUntilBlack({{130, 139}});
     releaseAt({130, 140});
+    drawMarkerAndWait();
 
     const Screenshot shot = screenshot();
     for (const int x : {30, 31, 80, 129}) {
@@ -176,6 +201,7 @@ TEST_F(Canvas, PointsLandWhereTheMouseMovedAndNowhereBetween) {
         waitUntilBlack({move});
     }
     input.releaseLeft();
+    drawMarkerAndWait();
 
     const Screenshot shot = screenshot();
     expectColour(shot, moves, kBlack);
@@ -258,6 +284,20 @@ TEST_F(Canvas, KeyboardFocusStartsOnTheHorizontalBarWhoseFirstStepPutsTheCanvasA
     input.key(QStringLiteral("Right"));
     // Left becomes minus one twip: from 8 pixels inside the frame to its very edge.
     EXPECT_EQ(waitForBorderToMoveFrom(before), before - 8);
+}
+
+TEST_F(Canvas, DownOnTheVerticalBarAndTheWheelTurnedDownOverTheHorizontalOneMoveTheCanvasForward) {
+    const int bottom = canvasBottomBorder(screenshot());
+    ASSERT_EQ(bottom, kBottomBorderAtStart);
+    input.key(QStringLiteral("Tab"));  // from the horizontal bar to the vertical one
+    input.key(QStringLiteral("Down"));
+    // At the start of its range the bar can only move forward: Top becomes minus one twip.
+    EXPECT_EQ(waitForBorderToMoveFrom(bottom, Border::Bottom), bottom - 8);
+
+    const int right = canvasRightBorder(screenshot());
+    ASSERT_EQ(right, kRightBorderAtStart);
+    input.wheelDown(layout.inClientArea(MainWindowLayout::kHorizontalBar.center()));
+    EXPECT_EQ(waitForBorderToMoveFrom(right), right - 8);
 }
 
 TEST_F(Canvas, TheCanvasFollowsTheHorizontalThumbWhileTheButtonIsHeld) {

@@ -18,6 +18,11 @@ void Input::click(QPoint screen) const {
     xdotool({"mousemove", QString::number(screen.x()), QString::number(screen.y()), "click", "1"});
 }
 
+void Input::wheelDown(QPoint screen) const {
+    // X reports the wheel as buttons: 5 is a notch toward the user.
+    xdotool({"mousemove", QString::number(screen.x()), QString::number(screen.y()), "click", "5"});
+}
+
 void Input::xdotool(const QStringList& arguments) const {
     xtoolOutput(environment_, QStringLiteral("xdotool"), arguments);
 }

@@ -18,6 +18,8 @@ public:
     void pressLeft() const;
     void releaseLeft() const;
     void click(QPoint screen) const;
+    // One notch of the wheel turned toward the user, with the pointer there.
+    void wheelDown(QPoint screen) const;
 
 private:
     void xdotool(const QStringList& arguments) const;

@@ -15,9 +15,11 @@ struct MainWindowLayout {
     static constexpr QSize kClientArea{473, 400};
     static constexpr QPoint kCanvasInClientArea{98, 18};
     static constexpr QSize kCanvasDrawingArea{343, 351};
-    // The frame's inside, right of which nothing of the canvas can show.
+    // The frame's inside, right of and below which nothing of the canvas can show.
     static constexpr int kFrameInsideRight = 447;
+    static constexpr int kFrameInsideBottom = 375;
     static constexpr QRect kHorizontalBar{88, 376, 377, 17};
+    static constexpr QRect kVerticalBar{448, 8, 17, 369};
 
     QPoint clientArea;
 

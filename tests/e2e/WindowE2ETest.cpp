@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <QDir>
+#include <QFile>
+
+#include "ChildProcess.h"
 #include "DesktopTest.h"
 #include "MainWindowLayout.h"
 
@@ -78,7 +83,9 @@ TEST_P(OnScreen, RestoringAfterAMinimiseBringsTheWindowBackFromWhereItWasDragged
     const auto restored = waitForOuterCorner(main, homeCorner);
     ASSERT_TRUE(restored);
     EXPECT_EQ(restored->outer().topLeft(), homeCorner);
-    EXPECT_EQ(windows.visibleWindowsOf(session.program().pid()), 1) << "a message came up";
+    // Once the About box that F1 asks for after the restore is up, a message from the restore would be too.
+    ASSERT_TRUE(openAboutBox());
+    EXPECT_EQ(windows.visibleWindowsOf(session.program().pid()), 2) << "a message came up";
 }
 
 TEST_P(OnScreen, AboutBoxOpensCentredOnTheScreen) {
@@ -122,6 +129,50 @@ TEST_F(AboutBox, EscapeLeavesItOpenAndItsOkButtonClosesIt) {
     input.releaseLeft();
     EXPECT_TRUE(waitFor([&] { return !windows.existsWithCaption(kAboutCaption); })) << "Ok did not close it";
     EXPECT_TRUE(session.program().running());
+}
+
+TEST_F(AboutBox, IsATransientDialogWithNoIconAndAsksForNoMinimise) {
+    const auto about = openAboutBox();
+    ASSERT_TRUE(about);
+    const WindowId main = session.mainWindow();
+    EXPECT_EQ(windows.property(about->window, "_NET_WM_ICON"), "") << "the box has an icon";
+    EXPECT_NE(windows.property(main, "_NET_WM_ICON"), "") << "the main window keeps the program icon";
+    EXPECT_TRUE(
+        windows.property(about->window, "_NET_WM_WINDOW_TYPE").contains("_NET_WM_WINDOW_TYPE_DIALOG"));
+    EXPECT_TRUE(
+        windows.property(about->window, "WM_TRANSIENT_FOR").endsWith(QString::asprintf("0x%x", main)));
+    // "_MOTIF_WM_HINTS(...) = flags, functions, ...": the functions are given, and minimise (4) is not.
+    const QStringList motif =
+        windows.property(about->window, "_MOTIF_WM_HINTS").section(u'=', 1).split(u',', Qt::SkipEmptyParts);
+    ASSERT_GE(motif.size(), 2);
+    EXPECT_TRUE(motif[0].trimmed().toUInt(nullptr, 16) & 1) << "no functions given";
+    EXPECT_FALSE(motif[1].trimmed().toUInt(nullptr, 16) & 0x9) << "minimise, or all functions, allowed";
+    // Openbox offers _NET_WM_ACTION_MINIMIZE on every dialog whatever the hints say (the next test).
+}
+
+TEST_F(AboutBox, MinimisedByTheWindowManagerAnywayItComesBackWithTheMainWindow) {
+    const auto about = openAboutBox();
+    ASSERT_TRUE(about);
+    const WindowId main = session.mainWindow();
+    ChildProcess watch;
+    const QString log =
+        QDir(QDir::tempPath()).filePath(QStringLiteral("lumbra-about-state-%1.log").arg(getpid()));
+    watch.start(QStringLiteral("xprop"), {"-spy", "-id", QString::number(main), "WM_STATE"},
+                session.environment(), log);
+    const auto seen = [&] {
+        QFile file(log);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    };
+    ASSERT_TRUE(waitFor([&] { return seen().contains("Normal"); }));
+    windows.minimise(about->window);
+    // Openbox minimises the main window with its dialog; both must come back by themselves.
+    ASSERT_TRUE(waitFor([&] { return seen().contains("Iconic"); })) << "the window manager minimised nothing";
+    EXPECT_TRUE(waitFor([&] {
+        return seen().section("Iconic", 1).contains("Normal") &&
+               windows.state(about->window) == WindowState::Normal;
+    })) << "the windows stayed minimised";
+    EXPECT_TRUE(waitFor([&] { return windows.activeWindow() == about->window; }));
+    QFile::remove(log);
 }
 
 // Quitting: "&Salir" asks first, the window's close does not.

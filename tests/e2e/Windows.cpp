@@ -52,6 +52,14 @@ QString Windows::taskListName(WindowId window) const {
     return textProperty(window, QStringLiteral("_NET_WM_ICON_NAME"));
 }
 
+QString Windows::property(WindowId window, const QString& name) const {
+    const ToolResult shown =
+        runXTool(environment_, QStringLiteral("xprop"), {"-id", QString::number(window), name});
+    const QString text = QString::fromUtf8(shown.output);
+    // xprop says "NAME:  not found." for a property the window lacks.
+    return shown.succeeded && !text.contains(QStringLiteral("not found")) ? text.trimmed() : QString();
+}
+
 QString Windows::textProperty(WindowId window, const QString& property) const {
     const ToolResult name =
         runXTool(environment_, QStringLiteral("xprop"), {"-id", QString::number(window), property});

@@ -30,6 +30,8 @@ public:
     std::optional<WindowId> waitForCaption(const QString& caption) const;
     bool existsWithCaption(const QString& caption) const;
     QString caption(WindowId window) const;
+    // What xprop prints of one property of the window; empty when the window does not have it.
+    QString property(WindowId window, const QString& name) const;
     // The name a task list shows for the window when it is minimised.
     QString taskListName(WindowId window) const;
     WindowState state(WindowId window) const;

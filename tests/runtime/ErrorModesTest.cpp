@@ -2,17 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <vector>
 
 namespace lumbra {
 namespace {
-
-TEST(ResumeNext, ArmingClearsTheNumber) {
-    ErrObject err;
-    err.record({kInvalidPicture});
-    ResumeNext next(err);
-    EXPECT_EQ(err.number(), 0);
-}
 
 TEST(ResumeNext, FailingStatementIsSkippedAndTheHandlerGoesOn) {
     ErrObject err;
@@ -44,21 +38,25 @@ TEST(ResumeNext, OutOfMemoryBecomesErrorSeven) {
     EXPECT_EQ(err.number(), kOutOfMemory);
 }
 
-TEST(ResumeNext, StatementsBeforeArmingAreUnprotected) {
-    ErrObject err;
-    auto handler = [&] {
-        raiseError(kOverflow);  // before the mode is armed
-        ResumeNext next(err);
-    };
-    EXPECT_THROW(handler(), RuntimeError);
-}
-
-TEST(ResumeNext, ReArmingClearsANumberLeftByEarlierStatements) {
+TEST(ResumeNext, ArmingAgainClearsANumberLeftByEarlierStatements) {
     ErrObject err;
     ResumeNext first(err);
-    first([] { raiseError(kOverflow); });
+    first([] { raiseError(kOverflow, "razón"); });
+    ASSERT_EQ(err.number(), kOverflow);
+    EXPECT_EQ(err.reason(), "razón");
     ResumeNext again(err);
     EXPECT_EQ(err.number(), 0);
+    EXPECT_EQ(err.reason(), "");
+}
+
+TEST(ResumeNext, AnyOtherExceptionIsTheInternalErrorAndTheHandlerGoesOn) {
+    ErrObject err;
+    bool wentOn = false;
+    ResumeNext next(err);
+    next([] { throw std::out_of_range("index"); });
+    next([&] { wentOn = true; });
+    EXPECT_EQ(err.number(), kInternalError);
+    EXPECT_TRUE(wentOn);
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <string>
+
 #include "runtime/MessageBoxCodes.h"
 #include "runtime/RuntimeError.h"
 #include "support/ScriptedMessageBox.h"
@@ -32,6 +35,16 @@ TEST(HandlerGuard, OutOfMemoryIsErrorSevenAndAnUnknownNumberHasTheGenericText) {
     EXPECT_TRUE(messages.calls[0].prompt.contains("'7'"));
     EXPECT_TRUE(messages.calls[0].prompt.endsWith("Memoria insuficiente"));
     EXPECT_TRUE(messages.calls[1].prompt.endsWith("Error definido por la aplicación o por el objeto"));
+}
+
+TEST(HandlerGuard, AnyOtherExceptionIsTheInternalErrorAndNeverReachesQt) {
+    ScriptedMessageBox messages;
+    HandlerGuard guard(messages, [] { return QString(); });
+    guard.run([] { throw std::length_error("vector"); });
+    guard.run([] { (void)std::string().at(1); });
+    ASSERT_EQ(messages.calls.size(), 2u);
+    for (const auto& call : messages.calls)
+        EXPECT_EQ(call.prompt, "Se ha producido el error '51' en tiempo de ejecución:\n\nError interno");
 }
 
 TEST(HandlerGuard, AHandlerThatSucceedsShowsNothing) {

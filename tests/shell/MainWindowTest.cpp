@@ -74,6 +74,19 @@ TEST_F(MainWindow, TheHorizontalBarHasTheFocusAndTabWalksTheVisibleControlsInOrd
     EXPECT_EQ(QApplication::focusWidget(), form->HScroll1) << "and round again";
 }
 
+TEST_F(MainWindow, TheFocusedBarOrButtonShowsTheFocusWithoutMoving) {
+    const std::vector<QWidget*> controls = {form->HScroll1, form->VScroll1, form->Command[1], form->Command[8]};
+    for (QWidget* control : controls) {
+        const QRect place = control->geometry();
+        control->setFocus();
+        const QImage focused = control->grab().toImage();
+        form->Picture2->setFocus();
+        const QImage unfocused = control->grab().toImage();
+        EXPECT_NE(focused, unfocused) << control->objectName().toStdString() << " shows no focus";
+        EXPECT_EQ(control->geometry(), place);
+    }
+}
+
 TEST_F(MainWindow, TheBarsStartWithTheScrollBarDefaults) {
     for (const ScrollBar* bar : {form->HScroll1, form->VScroll1}) {
         EXPECT_EQ(bar->min(), 0);

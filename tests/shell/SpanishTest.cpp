@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QKeySequence>
 #include <QMessageBox>
 #include <QPushButton>
+#include <utility>
 
 namespace lumbra {
 namespace {
@@ -13,6 +15,17 @@ TEST(Spanish, QtsOwnButtonsSpeakSpanishWhateverTheDesktopsLanguage) {
     QMessageBox box(QMessageBox::Question, "Velumbra", "?", QMessageBox::Yes | QMessageBox::No);
     EXPECT_EQ(box.button(QMessageBox::Yes)->text().remove('&'), "Sí");
     EXPECT_EQ(box.button(QMessageBox::No)->text().remove('&'), "No");
+}
+
+TEST(Spanish, ShortcutsShowTheShortKeyNamesOfASpanishDesktop) {
+    ASSERT_TRUE(speakSpanish());
+    const std::pair<QKeySequence, const char*> cases[] = {
+        {QKeySequence(Qt::CTRL | Qt::Key_N), "Ctrl+N"},
+        {QKeySequence(Qt::Key_Delete), "Supr"},
+        {QKeySequence(Qt::CTRL | Qt::Key_F11), "Ctrl+F11"},
+        {QKeySequence(Qt::Key_F4), "F4"},
+    };
+    for (const auto& [keys, shown] : cases) EXPECT_EQ(keys.toString(QKeySequence::NativeText), shown);
 }
 
 }  // namespace

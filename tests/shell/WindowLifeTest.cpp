@@ -1,19 +1,28 @@
 #include <gtest/gtest.h>
 
-#include <QTimer>
 #include <cmath>
 
 #include "shell/Form2.h"
-#include "shell/Placement.h"
 #include "support/MainWindowFixture.h"
+#include "support/OnModal.h"
 
 namespace lumbra {
 namespace {
 
 using WindowLife = MainWindowFixture;
 
-QPoint expectedPixels(QPointF twips) {
-    return {int(std::nearbyint(twips.x() / 15)), int(std::nearbyint(twips.y() / 15))};
+// Where a window of this outer size (in pixels) stands, in pixels, at 15 twips a pixel: worked out here by
+// hand from the twips, not by the program's own functions.
+QPoint placedAt(QSizeF screenTwips, QSize outer) {
+    const double left = (screenTwips.width() - outer.width() * 15.0) / 29;
+    const double top = (screenTwips.height() - outer.height() * 15.0) / 29;
+    return {int(std::nearbyint(left / 15)), int(std::nearbyint(top / 15))};
+}
+QPoint centredAt(QSizeF screenTwips, QSize outer) {
+    // The free space in whole twips, halved toward zero.
+    const int left = int(std::nearbyint(screenTwips.width() - outer.width() * 15.0)) / 2;
+    const int top = int(std::nearbyint(screenTwips.height() - outer.height() * 15.0)) / 2;
+    return {int(std::nearbyint(left / 15.0)), int(std::nearbyint(top / 15.0))};
 }
 
 // Moves reach a window through the window system, so its corner is read once they have arrived.
@@ -26,7 +35,7 @@ TEST_F(WindowLife, ResizePlacesTheWindowFromTheScreenAndItsOuterSize) {
     for (QSizeF screen : {QSizeF(15360, 11520), QSizeF(12000, 9000), QSizeF(6000, 5000)}) {
         desktop.screen.size = screen;
         form->Form_Resize();
-        const QPoint expected = expectedPixels(placementOnScreen(screen, outerSizeTwips(*form)));
+        const QPoint expected = placedAt(screen, form->frameGeometry().size());
         EXPECT_EQ(cornerOnceMoved(*form, expected), expected) << screen.width();
         EXPECT_EQ(form->Err.number(), 0);
     }
@@ -44,47 +53,36 @@ TEST_F(WindowLife, RestoringAfterAMinimisePlacesTheWindowAgain) {
     form->move(300, 200);
     form->showMinimized();
     form->showNormal();
-    const QPoint expected = expectedPixels(placementOnScreen(desktop.screen.size, outerSizeTwips(*form)));
+    const QPoint expected = placedAt(desktop.screen.size, form->frameGeometry().size());
     EXPECT_EQ(cornerOnceMoved(*form, expected), expected);
 }
 
-// Runs `check` on the About box once it is up, then presses its Ok button.
-void whileAboutBoxIsOpen(const std::function<void(Form2&)>& check) {
-    QTimer::singleShot(0, [check] {
-        auto* box = qobject_cast<Form2*>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
-        // The offscreen platform has no window manager to give a new window the focus.
-        box->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(box));
-        check(*box);
-        QTest::mouseClick(box->Command1, Qt::LeftButton);
-    });
-}
-
 TEST_F(WindowLife, F1OpensTheCentredModalAboutBoxThatOnlyOkCloses) {
-    bool checked = false;
-    whileAboutBoxIsOpen([&](Form2& box) {
+    bool closedByOk = false;
+    OnModal<Form2> user([&](Form2& box) {
         EXPECT_EQ(box.windowTitle(), "Acerca de Lumbra");
         EXPECT_TRUE(box.isModal());
         EXPECT_EQ(box.size(), QSize(292, 221));
-        const QPoint centred = expectedPixels(centredOnScreen(desktop.screen.size, outerSizeTwips(box)));
+        const QPoint centred = centredAt(desktop.screen.size, box.frameGeometry().size());
         EXPECT_EQ(cornerOnceMoved(box, centred), centred);
         EXPECT_EQ(box.focusWidget(), box.Command1) << "the only control that takes the focus";
         QTest::keyClick(&box, Qt::Key_Escape);
         EXPECT_TRUE(box.isVisible()) << "Escape closes nothing";
         QTest::keyClick(&box, Qt::Key_F1);
         EXPECT_EQ(QApplication::activeModalWidget(), &box) << "F1 opens no second box";
-        checked = true;
+        QTest::mouseClick(box.Command1, Qt::LeftButton);
+        closedByOk = !box.isVisible();
     });
     shortcut(Qt::Key_F1);
-    EXPECT_TRUE(checked);
+    EXPECT_TRUE(user.ran()) << "no modal About box came up";
+    EXPECT_TRUE(closedByOk);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 TEST_F(WindowLife, TheAboutBoxShowsItsTextsAndIsLoadedAnewAndCentredAtEachOpening) {
     for (QSizeF screen : {QSizeF(15360, 11520), QSizeF(9000, 6000)}) {
         desktop.screen.size = screen;
-        whileAboutBoxIsOpen([&](Form2& box) {
+        OnModal<Form2> user([&](Form2& box) {
             EXPECT_EQ(box.Label1->text(), "Lumbra Version 1.0 25/07/2007");
             EXPECT_EQ(box.Label2->text(), "Esta aplicacion utiliza a CMDIALOG.VBX");
             EXPECT_EQ(box.Label3->text(), "Permite ver imagenes graficas");
@@ -93,29 +91,34 @@ TEST_F(WindowLife, TheAboutBoxShowsItsTextsAndIsLoadedAnewAndCentredAtEachOpenin
             EXPECT_EQ(box.Command1->text(), "Ok");
             EXPECT_EQ(box.Image1->pixmap().size(), QSize(32, 32));
             EXPECT_TRUE(box.Label1->font().bold());
-            const QPoint centred = expectedPixels(centredOnScreen(screen, outerSizeTwips(box)));
+            const QPoint centred = centredAt(screen, box.frameGeometry().size());
             EXPECT_EQ(cornerOnceMoved(box, centred), centred);
         });
         form->MnuAcerca->trigger();
+        EXPECT_TRUE(user.ran()) << "no modal About box came up";
     }
 }
 
 TEST_F(WindowLife, EnterPressesTheFocusedOkButton) {
-    QTimer::singleShot(0, [] {
-        auto* box = qobject_cast<Form2*>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
-        box->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(box));
-        QTest::keyClick(box->Command1, Qt::Key_Return);
+    bool closedByEnter = false;
+    OnModal<Form2> user([&](Form2& box) {
+        QTest::keyClick(box.Command1, Qt::Key_Return);
+        closedByEnter = !box.isVisible();
     });
     form->MnuAcerca->trigger();
-    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(user.ran()) << "no modal About box came up";
+    EXPECT_TRUE(closedByEnter);
 }
 
 TEST_F(WindowLife, ClosingTheMainWindowTakesTheAboutBoxWithIt) {
-    QTimer::singleShot(0, [this] { form->close(); });
+    bool closedWithTheWindow = false;
+    OnModal<Form2> user([&](Form2& box) {
+        form->close();
+        closedWithTheWindow = !box.isVisible();
+    });
     form->MnuAcerca->trigger();
-    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(user.ran()) << "no modal About box came up";
+    EXPECT_TRUE(closedWithTheWindow);
     EXPECT_EQ(desktop.programEnd.ends, 1);
 }
 

@@ -17,7 +17,7 @@ class MainWindowFixture : public testing::Test {
 protected:
     void SetUp() override {
         form = std::make_unique<Form1>(desktop.platform, app);
-        form->Form_Load();
+        form->load();
         form->show();
         form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));

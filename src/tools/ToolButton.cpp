@@ -1,0 +1,17 @@
+#include "tools/ToolButton.h"
+
+#include "runtime/FocusFrame.h"
+
+namespace lumbra {
+
+ToolButton::ToolButton(const QPixmap& picture, QWidget* parent) : QPushButton(parent) {
+    setIcon(picture);
+    setIconSize(picture.size());
+}
+
+void ToolButton::paintEvent(QPaintEvent* event) {
+    QPushButton::paintEvent(event);
+    paintFocusFrame(*this, 3);
+}
+
+}  // namespace lumbra
