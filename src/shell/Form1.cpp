@@ -1,7 +1,6 @@
 #include "shell/Form1.h"
 
 #include <QCloseEvent>
-#include <QMenuBar>
 #include <QShowEvent>
 #include <QWindowStateChangeEvent>
 
@@ -9,33 +8,11 @@
 #include "runtime/Conversions.h"
 #include "runtime/MessageBoxCodes.h"
 #include "runtime/Twips.h"
+#include "shell/Artwork.h"
 #include "shell/Form2.h"
-#include "shell/Pictures.h"
 #include "shell/Placement.h"
-#include "tools/ToolButton.h"
 
 namespace lumbra {
-namespace {
-
-// Places a control as the window description does, in twips within its container.
-void placeTwips(QWidget* control, int left, int top, int width, int height) {
-    control->setGeometry(left / kTwipsPerPixel, top / kTwipsPerPixel, width / kTwipsPerPixel,
-                         height / kTwipsPerPixel);
-}
-
-QAction* menuItem(QMenu* menu, const char* objectName, const QString& caption,
-                  const QKeySequence& shortcut = {}) {
-    QAction* action = menu->addAction(caption);
-    action->setObjectName(QString::fromLatin1(objectName));
-    action->setShortcut(shortcut);
-    return action;
-}
-
-void separator(QMenu* menu, const char* objectName) {
-    menu->addSeparator()->setObjectName(QString::fromLatin1(objectName));
-}
-
-}  // namespace
 
 Form1::Form1(Platform& platform, AppTitle& app)
     : CMDialog1(platform.dialogs),
@@ -73,151 +50,6 @@ Form1::Form1(Platform& platform, AppTitle& app)
 }
 
 Form1::~Form1() = default;
-
-void Form1::createControls(QWidget* client) {
-    const int buttonLefts[] = {120, 600};
-    for (int number = 1; number <= 8; ++number) {
-        auto* button = new ToolButton(buttonPicture(number), client);
-        button->setObjectName(QStringLiteral("Command%1").arg(number));
-        placeTwips(button, buttonLefts[(number - 1) % 2], 120 + 480 * ((number - 1) / 2), 495, 495);
-        Command[std::size_t(number)] = button;
-    }
-
-    Text1 = new QLineEdit(client);
-    Text1->setObjectName(QStringLiteral("Text1"));
-    placeTwips(Text1, 120, 2160, 975, 285);
-    Text1->hide();
-
-    Check1 = new QCheckBox(QStringLiteral("Relleno"), client);
-    Check1->setObjectName(QStringLiteral("Check1"));
-    placeTwips(Check1, 120, 2520, 1095, 255);
-    Check1->hide();
-
-    Picture1 = new FrameBox(client);
-    Picture1->setObjectName(QStringLiteral("Picture1"));
-    Picture1->setFocusPolicy(Qt::StrongFocus);
-    placeTwips(Picture1, 1320, 120, 5415, 5535);
-
-    Picture2 = new PictureBox(Picture1->clientArea());
-    Picture2->setObjectName(QStringLiteral("Picture2"));
-    Picture2->setSizeTwips(5175, 5295);
-    Picture2->setLeft(120);
-    Picture2->setTop(120);
-
-    VScroll1 = new ScrollBar(Qt::Vertical, client);
-    VScroll1->setObjectName(QStringLiteral("VScroll1"));
-    placeTwips(VScroll1, 6720, 120, 255, 5535);
-
-    HScroll1 = new ScrollBar(Qt::Horizontal, client);
-    HScroll1->setObjectName(QStringLiteral("HScroll1"));
-    placeTwips(HScroll1, 1320, 5640, 5655, 255);
-
-    // The order in which Tab visits the controls; the hidden ones are skipped.
-    QWidget* tabOrder[] = {HScroll1,   VScroll1,   Picture1,   Picture2,   Text1,
-                           Check1,     Command[1], Command[2], Command[3], Command[4],
-                           Command[5], Command[6], Command[7], Command[8]};
-    for (std::size_t i = 1; i < std::size(tabOrder); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
-
-    CMDialog1.setDialogTitle(QStringLiteral("Abrir Imagen"));
-    CMDialog2.setDialogTitle(QStringLiteral("Guardar Como..."));
-    CMDialog4.setDialogTitle(QStringLiteral("Pegar desde..."));
-}
-
-void Form1::createMenus() {
-    QMenuBar* bar = menuBar();
-    MnuFila = bar->addMenu(QStringLiteral("&Fila"));
-    MnuFila->setObjectName(QStringLiteral("MnuFila"));
-    MnuNuevo = menuItem(MnuFila, "MnuNuevo", QStringLiteral("&Nuevo"), Qt::CTRL | Qt::Key_N);
-    MnuAbrir = menuItem(MnuFila, "MnuAbrir", QStringLiteral("&Abrir"), Qt::CTRL | Qt::Key_A);
-    MnuGuardaco = menuItem(MnuFila, "MnuGuardaco", QStringLiteral("&Guardar como"), Qt::CTRL | Qt::Key_G);
-    separator(MnuFila, "df");
-    MnuPegardesde = menuItem(MnuFila, "MnuPegardesde", QStringLiteral("&Pegar desde"), Qt::CTRL | Qt::Key_T);
-    separator(MnuFila, "MnuNada");
-    MnuSale = menuItem(MnuFila, "MnuSale", QStringLiteral("&Salir"), Qt::Key_F4);
-
-    MnuAcciones = bar->addMenu(QStringLiteral("&Acciones"));
-    MnuAcciones->setObjectName(QStringLiteral("MnuAcciones"));
-    MnuBorrar = menuItem(MnuAcciones, "MnuBorrar", QStringLiteral("&Borrar"), Qt::Key_Delete);
-    MnuCopiaporta = menuItem(MnuAcciones, "MnuCopiaporta", QStringLiteral("&Copiar al portapapeles"),
-                             Qt::CTRL | Qt::Key_C);
-    separator(MnuAcciones, "nada");
-    MnuPegaporta = menuItem(MnuAcciones, "MnuPegaporta", QStringLiteral("&Pegar del portapapeles"),
-                            Qt::CTRL | Qt::Key_V);
-    mnuBorraimagen =
-        menuItem(MnuAcciones, "mnuBorraimagen", QStringLiteral("&Borrar imagen..."), Qt::CTRL | Qt::Key_B);
-    separator(MnuAcciones, "nada6");
-    MnuImprimeimagen =
-        menuItem(MnuAcciones, "MnuImprimeimagen", QStringLiteral("&Imprimir imagen"), Qt::CTRL | Qt::Key_P);
-
-    MnuOpciones = bar->addMenu(QStringLiteral("&Opciones"));
-    MnuOpciones->setObjectName(QStringLiteral("MnuOpciones"));
-    MnuModificacolores = menuItem(MnuOpciones, "MnuModificacolores", QStringLiteral("&Modificar Colores"));
-    separator(MnuOpciones, "nada5");
-    MnuInvertircolo =
-        menuItem(MnuOpciones, "MnuInvertircolo", QStringLiteral("&Invertir Colores"), Qt::CTRL | Qt::Key_I);
-    MnuInvertircolo->setCheckable(true);
-    MnuTrazos = MnuOpciones->addMenu(QStringLiteral("&Tamaño trazo"));
-    MnuTrazos->setObjectName(QStringLiteral("MnuTrazos"));
-    for (int index = 1; index <= 10; ++index) {
-        // Width 10 is on Ctrl+F11: Ctrl+F10 is left free.
-        const Qt::Key key = index < 10 ? Qt::Key(Qt::Key_F1 + (index - 1)) : Qt::Key_F11;
-        QAction* item = menuItem(MnuTrazos, "MnuTrazo", QStringLiteral("&%1").arg(index), Qt::CTRL | key);
-        item->setCheckable(true);
-        MnuTrazo[std::size_t(index)] = item;
-    }
-
-    MnuAyuda = bar->addMenu(QStringLiteral("&Ayuda"));
-    MnuAyuda->setObjectName(QStringLiteral("MnuAyuda"));
-    MnuAcerca = menuItem(MnuAyuda, "MnuAcerca", QStringLiteral("&Acerca de..."), Qt::Key_F1);
-}
-
-void Form1::wireEvents() {
-    auto onClick = [this](QPushButton* button, void (Form1::*handler)()) {
-        connect(button, &QPushButton::clicked, this,
-                [this, handler] { guarded([&] { (this->*handler)(); }); });
-    };
-    onClick(Command[1], &Form1::Command1_Click);
-    onClick(Command[2], &Form1::Command2_Click);
-    onClick(Command[3], &Form1::Command3_Click);
-    onClick(Command[4], &Form1::Command4_Click);
-    onClick(Command[5], &Form1::Command5_Click);
-    onClick(Command[6], &Form1::Command6_Click);
-    onClick(Command[7], &Form1::Command7_Click);
-    onClick(Command[8], &Form1::Command8_Click);
-
-    using MouseHandler = void (Form1::*)(int, int, float, float);
-    auto onMouse = [this](void (PictureBox::*signal)(int, int, float, float), MouseHandler handler) {
-        connect(Picture2, signal, this, [this, handler](int button, int shift, float x, float y) {
-            guarded([&] { (this->*handler)(button, shift, x, y); });
-        });
-    };
-    onMouse(&PictureBox::mouseDown, &Form1::Picture2_MouseDown);
-    onMouse(&PictureBox::mouseMove, &Form1::Picture2_MouseMove);
-    onMouse(&PictureBox::mouseUp, &Form1::Picture2_MouseUp);
-
-    auto onBar = [this](ScrollBar* bar, void (ScrollBar::*signal)(), void (Form1::*handler)()) {
-        connect(bar, signal, this, [this, handler] { guarded([&] { (this->*handler)(); }); });
-    };
-    onBar(HScroll1, &ScrollBar::change, &Form1::HScroll1_Change);
-    onBar(HScroll1, &ScrollBar::scroll, &Form1::HScroll1_Scroll);
-    onBar(VScroll1, &ScrollBar::change, &Form1::VScroll1_Change);
-    onBar(VScroll1, &ScrollBar::scroll, &Form1::VScroll1_Scroll);
-
-    auto onMenu = [this](QAction* item, std::function<void()> handler) {
-        connect(item, &QAction::triggered, this, [this, item, handler] {
-            // Qt flips a checkable item's mark before it reports the click; the handlers set the marks
-            // themselves, from the mark as it was.
-            if (item->isCheckable()) item->setChecked(!item->isChecked());
-            guarded(handler);
-        });
-    };
-    onMenu(MnuSale, [this] { MnuSale_Click(); });
-    onMenu(MnuModificacolores, [this] { MnuModificacolores_Click(); });
-    onMenu(MnuInvertircolo, [this] { MnuInvertircolo_Click(); });
-    for (int index = 1; index <= 10; ++index)
-        onMenu(MnuTrazo[std::size_t(index)], [this, index] { MnuTrazo_Click(index); });
-    onMenu(MnuAcerca, [this] { MnuAcerca_Click(); });
-}
 
 void Form1::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);

@@ -114,6 +114,14 @@ private:
     void createControls(QWidget* client);
     void createMenus();
     void wireEvents();
+    // Every event reaches its handler through the guard.
+    template <class Sender, class Signal, class... Arguments>
+    void onEvent(Sender* sender, Signal signal, void (Form1::*handler)(Arguments...)) {
+        connect(sender, signal, this, [this, handler](Arguments... arguments) {
+            guarded([&] { (this->*handler)(arguments...); });
+        });
+    }
+    void onMenu(QAction* item, std::function<void()> handler);
     ToolState tools() const { return {*Text1, *Check1, *Picture2}; }
     void guarded(const std::function<void()>& handler) { guard_.run(handler); }
     void closeAboutBox();

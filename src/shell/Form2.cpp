@@ -6,7 +6,7 @@
 #include <QWindow>
 
 #include "runtime/Twips.h"
-#include "shell/Pictures.h"
+#include "shell/Artwork.h"
 #include "shell/Placement.h"
 
 namespace lumbra {
@@ -44,7 +44,7 @@ Form2::Form2(ScreenPort& screen, ErrObject& err, HandlerGuard& guard, QWidget* m
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(twipsRect(120, 240, 480, 480));
-    Image1->setPixmap(programPicture32());
+    Image1->setPixmap(programArt32());
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     Label1 = label("Label1", QStringLiteral("Lumbra Version 1.0 25/07/2007"), 720, 240, 2655, 615);

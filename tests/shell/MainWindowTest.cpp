@@ -27,7 +27,7 @@ TEST_F(MainWindow, CaptionBorderAndClientArea) {
     EXPECT_EQ(app.title(), "Lumbra");
 }
 
-TEST_F(MainWindow, EveryControlStandsWhereTheWindowDescriptionPutsIt) {
+TEST_F(MainWindow, EveryControlStandsAtItsPlaceInTwips) {
     struct Case {
         QWidget* control;
         QRect expected;
@@ -75,7 +75,8 @@ TEST_F(MainWindow, TheHorizontalBarHasTheFocusAndTabWalksTheVisibleControlsInOrd
 }
 
 TEST_F(MainWindow, TheFocusedBarOrButtonShowsTheFocusWithoutMoving) {
-    const std::vector<QWidget*> controls = {form->HScroll1, form->VScroll1, form->Command[1], form->Command[8]};
+    const std::vector<QWidget*> controls = {form->HScroll1, form->VScroll1, form->Command[1],
+                                            form->Command[8]};
     for (QWidget* control : controls) {
         const QRect place = control->geometry();
         control->setFocus();

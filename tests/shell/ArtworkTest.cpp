@@ -1,4 +1,4 @@
-#include "shell/Pictures.h"
+#include "shell/Artwork.h"
 
 #include <gtest/gtest.h>
 
@@ -41,16 +41,16 @@ struct PictureCase {
 };
 
 const PictureCase kPictures[] = {
-    {"command1", [] { return buttonPicture(1); }, 21, true, false},
-    {"command2", [] { return buttonPicture(2); }, 19, true, false},
-    {"command3", [] { return buttonPicture(3); }, 19, true, false},
-    {"command4", [] { return buttonPicture(4); }, 19, true, false},
-    {"command5", [] { return buttonPicture(5); }, 19, true, false},
-    {"command6", [] { return buttonPicture(6); }, 19, false, false},
-    {"command7", [] { return buttonPicture(7); }, 19, true, false},
-    {"command8", [] { return buttonPicture(8); }, 19, true, false},
-    {"program32", programPicture32, 32, true, true},
-    {"program16", programPicture16, 16, true, false},
+    {"command1", [] { return buttonArt(1); }, 21, true, false},
+    {"command2", [] { return buttonArt(2); }, 19, true, false},
+    {"command3", [] { return buttonArt(3); }, 19, true, false},
+    {"command4", [] { return buttonArt(4); }, 19, true, false},
+    {"command5", [] { return buttonArt(5); }, 19, true, false},
+    {"command6", [] { return buttonArt(6); }, 19, false, false},
+    {"command7", [] { return buttonArt(7); }, 19, true, false},
+    {"command8", [] { return buttonArt(8); }, 19, true, false},
+    {"program32", programArt32, 32, true, true},
+    {"program16", programArt16, 16, true, false},
 };
 
 void PrintTo(const PictureCase& picture, std::ostream* os) { *os << picture.name; }
@@ -99,8 +99,8 @@ TEST(Pictures, EachPictureIsItsOwn) {
 }
 
 TEST(Pictures, CommandNumbersOutsideTheButtonsHaveNoPicture) {
-    EXPECT_TRUE(buttonPicture(0).isNull());
-    EXPECT_TRUE(buttonPicture(kButtonPictureCount + 1).isNull());
+    EXPECT_TRUE(buttonArt(0).isNull());
+    EXPECT_TRUE(buttonArt(kButtonArtCount + 1).isNull());
 }
 
 TEST(Pictures, ProgramIconOffersBothSizes) {
@@ -188,8 +188,8 @@ TEST_P(ProgramIconImageTest, HicolorPngAndIcoEntryShowExactlyTheProgramPicture) 
 }
 
 INSTANTIATE_TEST_SUITE_P(BothSizes, ProgramIconImageTest,
-                         testing::Values(IconSizeCase{16, programPicture16, 0},
-                                         IconSizeCase{32, programPicture32, 1}),
+                         testing::Values(IconSizeCase{16, programArt16, 0},
+                                         IconSizeCase{32, programArt32, 1}),
                          [](const testing::TestParamInfo<IconSizeCase>& info) {
                              return std::to_string(info.param.size);
                          });
