@@ -20,13 +20,14 @@ struct RealDesktop {
     QtScreen screen;
     QtProgramEnd programEnd;
     QtDialogPort dialogs;
-    Platform platform{messages, screen, programEnd, dialogs};
+    QtClipboard clipboard;
+    Platform platform{messages, screen, programEnd, dialogs, clipboard};
     AppTitle app{QStringLiteral("Lumbra")};
 };
 
 std::unique_ptr<Form1> shownWindow(RealDesktop& desktop) {
     auto form = std::make_unique<Form1>(desktop.platform, desktop.app);
-    form->Form_Load();
+    form->load();
     form->show();
     QCoreApplication::processEvents();
     return form;

@@ -23,7 +23,7 @@ QImage writableImageView(Surface& surface) {
 }
 
 QImage imageView(const Picture& picture) {
-    if (picture.isEmpty()) return {};
+    if (picture.isEmpty() || picture.isRecording()) return {};
     const Surface& pixels = picture.pixels();
     return QImage(reinterpret_cast<const uchar*>(pixels.bits()), pixels.width(), pixels.height(),
                   rowBytes(pixels), QImage::Format_ARGB32);

@@ -14,7 +14,7 @@ namespace lumbra {
 QImage imageView(const Surface& surface);
 // A writable view of the surface's pixels: a QImage reader or painter fills the surface itself.
 QImage writableImageView(Surface& surface);
-// The picture's pixels with their alpha (Format_ARGB32, not premultiplied).
+// The picture's pixels with their alpha (Format_ARGB32, not premultiplied); null for a recording.
 QImage imageView(const Picture& picture);
 
 // A picture holding a copy of the image's pixels, converted to 0xAARRGGBB. A null image gives an empty

@@ -21,6 +21,10 @@ std::uint32_t blend(std::uint32_t over, std::uint32_t under) {
 void composeOnBackground(const Picture& picture, std::uint32_t background, Surface& target) {
     target.fill(background);
     if (picture.isEmpty()) return;
+    if (picture.isRecording()) {
+        picture.recording()->play(target);
+        return;
+    }
     const Surface& source = picture.pixels();
     const int width = std::min(source.width(), target.width());
     const int height = std::min(source.height(), target.height());

@@ -6,24 +6,42 @@
 
 namespace lumbra {
 
+// A picture that is not pixels but a recording of drawing (a metafile): it is played onto the canvas each
+// time the picture is composed there, so that its raster operations meet what is really underneath.
+class PictureRecording {
+public:
+    virtual ~PictureRecording() = default;
+    // Plays the recording onto the target, which already holds the background, from its top left corner.
+    virtual void play(Surface& target) const = 0;
+};
+
 // A picture as loaded from a file or the clipboard: shared, never changed once made. Its pixels are
-// 0xAARRGGBB; where alpha is below full the canvas's background shows through.
+// 0xAARRGGBB; where alpha is below full the canvas's background shows through. A recorded picture has a
+// size and no pixels of its own.
 class Picture {
 public:
     Picture() = default;
     explicit Picture(Surface pixels) : pixels_(std::make_shared<const Surface>(std::move(pixels))) {}
+    Picture(std::shared_ptr<const PictureRecording> recording, int width, int height)
+        : recording_(std::move(recording)), width_(width), height_(height) {}
 
-    bool isEmpty() const { return !pixels_ || pixels_->isEmpty(); }
-    int width() const { return pixels_ ? pixels_->width() : 0; }
-    int height() const { return pixels_ ? pixels_->height() : 0; }
+    bool isEmpty() const { return width() <= 0 || height() <= 0; }
+    int width() const { return pixels_ ? pixels_->width() : width_; }
+    int height() const { return pixels_ ? pixels_->height() : height_; }
+    bool isRecording() const { return recording_ != nullptr; }
+    // The pixels of a picture that is not a recording.
     const Surface& pixels() const { return *pixels_; }
+    const PictureRecording* recording() const { return recording_.get(); }
 
 private:
     std::shared_ptr<const Surface> pixels_;
+    std::shared_ptr<const PictureRecording> recording_;
+    int width_ = 0;
+    int height_ = 0;
 };
 
 // Paints the picture over a surface of the background colour, from the top left corner, cropped to the
-// surface; translucent pixels are blended with the background.
+// surface; translucent pixels are blended with the background, a recording is played over it.
 void composeOnBackground(const Picture& picture, std::uint32_t background, Surface& target);
 
 }  // namespace lumbra

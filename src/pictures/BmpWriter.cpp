@@ -1,1 +1,105 @@
 #include "pictures/BmpWriter.h"
+
+#include <bit>
+#include <cstring>
+#include <stdexcept>
+
+namespace lumbra {
+namespace {
+
+constexpr std::uint32_t kFileHeaderBytes = 14;
+constexpr std::uint32_t kInfoHeaderBytes = 40;
+constexpr std::uint32_t kHeaderBytes = kFileHeaderBytes + kInfoHeaderBytes;
+constexpr std::uint32_t kPixelsPerMetreAt96Dpi = 3780;
+
+// Bytes of one saved row: three per pixel, padded to a multiple of four.
+std::uint64_t rowBytes(int width) { return (std::uint64_t(width) * 3 + 3) & ~std::uint64_t(3); }
+
+// Little-endian stores: a plain copy of the value where the machine is little-endian.
+void store16(std::uint8_t* at, std::uint32_t value) {
+    at[0] = std::uint8_t(value);
+    at[1] = std::uint8_t(value >> 8);
+}
+void store32(std::uint8_t* at, std::uint32_t value) {
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(at, &value, 4);
+    } else {
+        store16(at, value);
+        store16(at + 2, value >> 16);
+    }
+}
+
+void writeHeaders(const Surface& image, std::uint8_t* file) {
+    const std::uint32_t imageBytes = std::uint32_t(rowBytes(image.width()) * std::uint64_t(image.height()));
+    const struct {
+        std::uint32_t value;
+        int bytes;
+    } fields[] = {
+        // BITMAPFILEHEADER
+        {'B' | 'M' << 8, 2},
+        {kHeaderBytes + imageBytes, 4},
+        {0, 4},  // two reserved words
+        {kHeaderBytes, 4},
+        // BITMAPINFOHEADER; a positive height stores the rows from the bottom up
+        {kInfoHeaderBytes, 4},
+        {std::uint32_t(image.width()), 4},
+        {std::uint32_t(image.height()), 4},
+        {1, 2},   // planes
+        {24, 2},  // bits per pixel
+        {0, 4},   // BI_RGB: not compressed
+        {imageBytes, 4},
+        {kPixelsPerMetreAt96Dpi, 4},
+        {kPixelsPerMetreAt96Dpi, 4},
+        {0, 4},  // no palette
+        {0, 4},  // every colour matters
+    };
+    for (const auto& field : fields) {
+        if (field.bytes == 2)
+            store16(file, field.value);
+        else
+            store32(file, field.value);
+        file += field.bytes;
+    }
+}
+
+// One row of 0x..RRGGBB pixels as B, G, R bytes. Each pixel goes out as a whole word whose top byte
+// the next pixel overwrites; the last one, which could reach past the file, goes out byte by byte.
+void writeRow(const std::uint32_t* pixel, int width, std::uint8_t* out) {
+    for (int x = 1; x < width; ++x, ++pixel, out += 3) store32(out, *pixel);
+    store16(out, *pixel);
+    out[2] = std::uint8_t(*pixel >> 16);
+}
+
+std::size_t checkedFileSize(const Surface& image) {
+    const std::uint64_t size = bmpFileSize(image.width(), image.height());
+    if (size > kLargestBmpFile) throw std::length_error("a BMP file holds at most 4 GiB");
+    return std::size_t(size);
+}
+
+}  // namespace
+
+std::uint64_t bmpFileSize(int width, int height) {
+    if (width <= 0 || height <= 0) return kHeaderBytes;
+    return kHeaderBytes + rowBytes(width) * std::uint64_t(height);
+}
+
+void encodeBmpInto(const Surface& image, std::span<std::uint8_t> file) {
+    if (file.size() != checkedFileSize(image))
+        throw std::length_error("the buffer does not fit the BMP file");
+    writeHeaders(image, file.data());
+    const std::size_t stride = std::size_t(rowBytes(image.width()));
+    const std::size_t padding = stride - std::size_t(image.width()) * 3;
+    std::uint8_t* row = file.data() + kHeaderBytes;
+    for (int y = image.height() - 1; y >= 0; --y, row += stride) {
+        writeRow(image.bits() + std::size_t(y) * std::size_t(image.width()), image.width(), row);
+        std::memset(row + stride - padding, 0, padding);
+    }
+}
+
+std::vector<std::uint8_t> encodeBmp(const Surface& image) {
+    std::vector<std::uint8_t> file(checkedFileSize(image));
+    encodeBmpInto(image, file);
+    return file;
+}
+
+}  // namespace lumbra

@@ -1,1 +1,183 @@
 #include "pictures/PictureLoader.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QPixelFormat>
+#include <algorithm>
+#include <cerrno>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "canvas/ImageBridge.h"
+#include "pictures/BmpReader.h"
+#include "pictures/SizeGuard.h"
+#include "runtime/IoFailure.h"
+#include "runtime/RuntimeError.h"
+
+namespace lumbra {
+namespace {
+
+using namespace std::string_view_literals;
+
+// ---- The file, read whole ------------------------------------------------------------------------------
+
+class OpenFile {
+public:
+    // Non-blocking, so that opening a pipe cannot hang the program.
+    explicit OpenFile(const QString& path)
+        : fd_(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)) {
+        if (fd_ < 0) throw fileFailure(errno);
+    }
+    ~OpenFile() { ::close(fd_); }
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+
+    int descriptor() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+QByteArray readWholeFile(const QString& path) {
+    const OpenFile file(path);
+    struct stat info {};
+    if (::fstat(file.descriptor(), &info) != 0) throw fileFailure(errno);
+    if (S_ISDIR(info.st_mode)) throw fileFailure(EISDIR);
+    // A device or a pipe holds no picture file, and reading one might never end.
+    if (!S_ISREG(info.st_mode)) raiseError(kInvalidPicture);
+    if (info.st_size > kLongestPictureFile) raiseError(kOutOfMemory);
+    // Some files (those of /proc among them) say they are empty and are not: read to the end.
+    QByteArray bytes(qsizetype(info.st_size) + 1, Qt::Uninitialized);
+    qsizetype length = 0;
+    for (;;) {
+        if (length == bytes.size()) {
+            if (length > kLongestPictureFile) raiseError(kOutOfMemory);
+            bytes.resize(
+                std::min<qsizetype>(std::max<qsizetype>(2 * length, 1 << 16), kLongestPictureFile + 1));
+        }
+        const ssize_t got =
+            ::read(file.descriptor(), bytes.data() + length, std::size_t(bytes.size() - length));
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) throw fileFailure(errno);
+        if (got == 0) break;
+        length += got;
+    }
+    bytes.resize(length);
+    return bytes;
+}
+
+std::span<const std::uint8_t> bytesOf(const QByteArray& bytes) {
+    return {reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())};
+}
+
+// ---- Qt's readers --------------------------------------------------------------------------------------
+
+// The formats that Qt reads for us, known by their first bytes.
+struct Signature {
+    std::string_view start;
+    const char* qtFormat;
+};
+
+constexpr Signature kQtSignatures[] = {
+    {"\xFF\xD8\xFF"sv, "jpeg"}, {"\x89PNG\r\n\x1A\n"sv, "png"}, {"GIF87a"sv, "gif"},
+    {"GIF89a"sv, "gif"},        {"\0\0\1\0"sv, "ico"},          {"\0\0\2\0"sv, "cur"},
+};
+
+const char* qtFormatOf(const QByteArray& bytes) {
+    const std::string_view content(bytes.constData(), std::size_t(bytes.size()));
+    for (const Signature& signature : kQtSignatures)
+        if (content.starts_with(signature.start)) return signature.qtFormat;
+    return nullptr;
+}
+
+// Reads the reader's current image, after asking the size guard about the size its header claims.
+QImage readGuarded(QImageReader& reader) {
+    const QSize size = reader.size();
+    if (!size.isEmpty()) guardPictureSize(size.width(), size.height());
+    QImage image;
+    if (reader.read(&image)) return image;
+    // Qt says no more than that it failed. When the header was fine and its pixels cannot be held, the
+    // failure was the allocation's, not the file's.
+    if (!size.isEmpty() && QImage(size, QImage::Format_ARGB32).isNull()) raiseError(kOutOfMemory);
+    raiseError(kInvalidPicture);
+}
+
+// How much of a picture an icon image holds: pixels first, then bits a pixel, then alpha.
+struct IconRank {
+    qint64 pixels = 0;
+    int bits = 0;
+    bool alpha = false;
+    friend auto operator<=>(const IconRank&, const IconRank&) = default;
+};
+
+IconRank rankOf(const QImageReader& reader) {
+    const QSize size = reader.size();
+    const QPixelFormat format = QImage::toPixelFormat(reader.imageFormat());
+    return {qint64(std::max(size.width(), 0)) * std::max(size.height(), 0), int(format.bitsPerPixel()),
+            format.alphaUsage() == QPixelFormat::UsesAlpha};
+}
+
+// An icon file holds one picture in several sizes and depths; the largest, deepest one is the one worth
+// editing. When it does not decode, the next one in that order is taken.
+QImage readRichestIcon(QImageReader& reader) {
+    struct Entry {
+        int index;
+        IconRank rank;
+    };
+    std::vector<Entry> entries;
+    for (int i = 0; i < reader.imageCount(); ++i)
+        if (reader.jumpToImage(i)) entries.push_back({i, rankOf(reader)});
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const Entry& a, const Entry& b) { return a.rank > b.rank; });
+    RuntimeError firstFailure{kInvalidPicture};
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        reader.jumpToImage(entries[i].index);
+        try {
+            return readGuarded(reader);
+        } catch (const RuntimeError& failure) {
+            if (i == 0) firstFailure = failure;
+        }
+    }
+    throw firstFailure;
+}
+
+QImage readWithQt(const QByteArray& bytes, const char* format) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    reader.setAutoDetectImageFormat(false);
+    // A photograph shows the way up its camera recorded; the BMP we save keeps that view.
+    reader.setAutoTransform(true);
+    QImageReader::setAllocationLimit(kQtAllocationLimitMiB);
+    const std::string_view name(format);
+    if (name == "ico" || name == "cur") return readRichestIcon(reader);
+    return readGuarded(reader);
+}
+
+// The JPEG or PNG stream that a BMP file may carry, decoded by Qt for our reader.
+Surface decodeEmbeddedPicture(BmpEncoding encoding, std::span<const std::uint8_t> stream) {
+    const QByteArray bytes =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(stream.data()), qsizetype(stream.size()));
+    return pictureFromImage(readWithQt(bytes, encoding == BmpEncoding::Jpeg ? "jpeg" : "png")).pixels();
+}
+
+}  // namespace
+
+Picture loadPicture(const QString& path) {
+    const QByteArray bytes = readWholeFile(path);
+    if (isBmpFile(bytesOf(bytes))) return Picture(readBmp(bytesOf(bytes), decodeEmbeddedPicture));
+    const char* format = qtFormatOf(bytes);
+    if (format == nullptr) raiseError(kInvalidPicture);
+    return pictureFromImage(readWithQt(bytes, format));
+}
+
+}  // namespace lumbra

@@ -13,6 +13,7 @@ class ErrObject {
 public:
     int number() const { return last_.number; }
     const std::string& reason() const { return last_.reason; }
+    const RuntimeError& last() const { return last_; }
     void clear() { last_ = {0}; }
     void record(RuntimeError failure) { last_ = std::move(failure); }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QSizeF>
 #include <QString>
 
@@ -20,6 +21,15 @@ public:
     virtual ~ScreenPort() = default;
     // The whole screen, taskbars included, in twips.
     virtual QSizeF sizeInTwips() const = 0;
+};
+
+class ClipboardPort {
+public:
+    virtual ~ClipboardPort() = default;
+    // Empties the system clipboard.
+    virtual void clear() = 0;
+    // Offers the picture on the system clipboard, in the formats that other programs paste.
+    virtual void setImage(const QImage& image) = 0;
 };
 
 class ProgramEndPort {

@@ -1,6 +1,7 @@
 #include "runtime/QtPorts.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -101,6 +102,13 @@ QSizeF QtScreen::sizeInTwips() const {
     if (screen == nullptr) return {};
     const QSize pixels = screen->geometry().size();
     return {pixelsToTwips(pixels.width()), pixelsToTwips(pixels.height())};
+}
+
+void QtClipboard::clear() { QGuiApplication::clipboard()->clear(); }
+
+void QtClipboard::setImage(const QImage& image) {
+    // The clipboard keeps its own copy: the image may only be a view of pixels that change later.
+    QGuiApplication::clipboard()->setImage(image.copy());
 }
 
 void QtProgramEnd::end() {

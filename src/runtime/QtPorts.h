@@ -14,6 +14,12 @@ public:
     QSizeF sizeInTwips() const override;
 };
 
+class QtClipboard : public ClipboardPort {
+public:
+    void clear() override;
+    void setImage(const QImage& image) override;
+};
+
 class QtProgramEnd : public ProgramEndPort {
 public:
     void end() override;

@@ -4,7 +4,11 @@
 #include <QShowEvent>
 #include <QWindowStateChangeEvent>
 
+#include "canvas/ImageBridge.h"
 #include "canvas/Viewport.h"
+#include "pictures/FileCommands.h"
+#include "pictures/PictureLoader.h"
+#include "pictures/PictureSaver.h"
 #include "runtime/Conversions.h"
 #include "runtime/MessageBoxCodes.h"
 #include "runtime/Twips.h"
@@ -113,6 +117,59 @@ void Form1::HScroll1_Change() { followHorizontalBar(*Picture2, *HScroll1); }
 void Form1::HScroll1_Scroll() { HScroll1_Change(); }
 void Form1::VScroll1_Change() { followVerticalBar(*Picture2, *VScroll1); }
 void Form1::VScroll1_Scroll() { VScroll1_Change(); }
+
+void Form1::MnuAbrir_Click() {
+    configureFileDialog(CMDialog1, kOpenFilter);
+    ResumeNext next(Err);
+    next([this] { CMDialog1.setAction(CommonDialog::Open); });
+    if (Err.number() != 0) return;
+    next([this] { Picture2->setPicture(loadPicture(CMDialog1.fileName())); });
+    const RuntimeError loading = Err.last();
+    setUpScrollRanges(next, *Picture2, *HScroll1, *VScroll1);
+    applyCaptionRule(next, *this, app_, CMDialog1);
+    if (Err.number() == kInvalidPicture) showInvalidPictureMessage(platform_.messages);
+    // A file that could not be read at all is named, with the reason, rather than passed over in silence.
+    if (isFileFailure(loading)) showFileFailureMessage(platform_.messages, CMDialog1, loading, false);
+}
+
+void Form1::MnuGuardaco_Click() {
+    configureFileDialog(CMDialog2, kSaveFilter);
+    ResumeNext next(Err);
+    next([this] { CMDialog2.setAction(CommonDialog::Save); });
+    if (Err.number() != 0) return;
+    next([this] { savePicture(CMDialog2.fileName(), Picture2->image()); });
+    // A save that failed is reported, and the window is not renamed as though it had saved.
+    if (Err.number() != 0) {
+        showFileFailureMessage(platform_.messages, CMDialog2, Err.last(), true);
+        return;
+    }
+    applyCaptionRule(next, *this, app_, CMDialog2);
+}
+
+void Form1::MnuPegardesde_Click() {
+    // Unlike the other file commands, this one arms the mode before it sets up its dialog, and again
+    // before the dialog shows, which forgets any failure of the set-up.
+    ResumeNext configuring(Err);
+    configuring([this] { configureFileDialog(CMDialog4, kPasteFromFilter); });
+    ResumeNext next(Err);
+    next([this] { CMDialog4.setAction(CommonDialog::Open); });
+    if (Err.number() != 0) return;
+    next([this] { Picture2->setPicture(loadPicture(CMDialog4.fileName())); });
+    const RuntimeError loading = Err.last();
+    setUpScrollRanges(next, *Picture2, *HScroll1, *VScroll1);
+    applyCaptionRule(next, *this, app_, CMDialog4);
+    next([this] { RutaPegada = CMDialog4.fileName(); });
+    // The clipboard is emptied only once the file's picture is there to take its place, so a refused
+    // file leaves it as it was.
+    next([this] {
+        const Picture picture = loadPicture(RutaPegada);
+        platform_.clipboard.clear();
+        platform_.clipboard.setImage(imageView(picture));
+    });
+    if (Err.number() == 0) return;
+    if (Err.number() == kInvalidPicture) showInvalidPictureMessage(platform_.messages);
+    if (isFileFailure(loading)) showFileFailureMessage(platform_.messages, CMDialog4, loading, false);
+}
 
 void Form1::MnuSale_Click() {
     const int answer =

@@ -61,6 +61,9 @@ public:
     void HScroll1_Scroll();
     void VScroll1_Change();
     void VScroll1_Scroll();
+    void MnuAbrir_Click();
+    void MnuGuardaco_Click();
+    void MnuPegardesde_Click();
     void MnuSale_Click();
     void MnuModificacolores_Click();
     void MnuInvertircolo_Click();
@@ -103,6 +106,8 @@ public:
 
     // State of the stroke in progress.
     Stroke stroke;
+    // The file last chosen with "Pegar desde".
+    QString RutaPegada;
     ErrObject Err;
 
 protected:

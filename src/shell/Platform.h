@@ -11,6 +11,7 @@ struct Platform {
     ScreenPort& screen;
     ProgramEndPort& programEnd;
     DialogPort& dialogs;
+    ClipboardPort& clipboard;
 };
 
 }  // namespace lumbra

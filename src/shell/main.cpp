@@ -1,12 +1,49 @@
 #include <QApplication>
+#include <QTextStream>
+#include <cstdio>
 
 #include "runtime/AppTitle.h"
 #include "runtime/QtDialogPort.h"
 #include "runtime/QtPorts.h"
+#include "shell/CommandLine.h"
+#include "shell/Convert.h"
 #include "shell/Form1.h"
 #include "shell/Spanish.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+QStringList argumentsAfterTheName(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+// The tasks of the command line run without a window, so they need no display.
+int runWithoutWindow(const lumbra::CommandLine& line, char** argv) {
+    QTextStream out(stdout);
+    QTextStream errors(stderr);
+    switch (line.task) {
+        case lumbra::CommandLine::Task::Help:
+            out << lumbra::helpText();
+            return 0;
+        case lumbra::CommandLine::Task::Convert: {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+            // The one line that a failure writes is all that a script reads; Qt's notes stay out of it.
+            qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+                if (type == QtCriticalMsg || type == QtFatalMsg)
+                    std::fprintf(stderr, "%s\n", qPrintable(message));
+            });
+            int onlyTheName = 1;
+            QApplication application(onlyTheName, argv);
+            return lumbra::convertPicture(line.input, line.output, errors);
+        }
+        default:
+            errors << lumbra::usageLine() << Qt::endl;
+            return 2;
+    }
+}
+
+int runWindow(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("lumbra"));
     QApplication::setDesktopFileName(QStringLiteral("lumbra"));
@@ -16,11 +53,20 @@ int main(int argc, char** argv) {
     lumbra::QtScreen screen;
     lumbra::QtProgramEnd programEnd;
     lumbra::QtDialogPort dialogs;
-    lumbra::Platform platform{messages, screen, programEnd, dialogs};
+    lumbra::QtClipboard clipboard;
+    lumbra::Platform platform{messages, screen, programEnd, dialogs, clipboard};
     lumbra::AppTitle app(QStringLiteral("Lumbra"));
 
     lumbra::Form1 form(platform, app);
     form.load();
     form.show();
     return QApplication::exec();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const lumbra::CommandLine line = lumbra::readCommandLine(argumentsAfterTheName(argc, argv));
+    if (line.task != lumbra::CommandLine::Task::Window) return runWithoutWindow(line, argv);
+    return runWindow(argc, argv);
 }

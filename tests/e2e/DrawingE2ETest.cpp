@@ -66,7 +66,8 @@ protected:
         const QPoint to{310, 330};
         pressAt(from);
         moveTo(to);
-        waitForScreen([&](const Screenshot& s) { return colourAt(s, from) == kBlack || colourAt(s, to) == kBlack; });
+        waitForScreen(
+            [&](const Screenshot& s) { return colourAt(s, from) == kBlack || colourAt(s, to) == kBlack; });
         releaseAt(to);
     }
 

@@ -6,6 +6,8 @@ namespace lumbra::e2e {
 
 void Input::key(const QString& chord) const { xdotool({"key", chord}); }
 
+void Input::type(const QString& text) const { xdotool({"type", "--delay", "5", text}); }
+
 void Input::moveTo(QPoint screen) const {
     // Without --sync: it would wait for ever when the pointer is already there.
     xdotool({"mousemove", QString::number(screen.x()), QString::number(screen.y())});

@@ -14,6 +14,8 @@ public:
 
     // A key or chord in xdotool's names: "F4", "ctrl+F5", "alt+F4", "Escape".
     void key(const QString& chord) const;
+    // Types the text into whatever has the keyboard focus, as a user's keys would.
+    void type(const QString& text) const;
     void moveTo(QPoint screen) const;
     void pressLeft() const;
     void releaseLeft() const;

@@ -141,7 +141,8 @@ TEST_F(AboutBox, IsATransientDialogWithNoIconAndAsksForNoMinimise) {
         windows.property(about->window, "_NET_WM_WINDOW_TYPE").contains("_NET_WM_WINDOW_TYPE_DIALOG"));
     EXPECT_TRUE(
         windows.property(about->window, "WM_TRANSIENT_FOR").endsWith(QString::asprintf("0x%x", main)));
-    // "_MOTIF_WM_HINTS(...) = flags, functions, ...": the functions are given, and minimise (4) is not.
+    // "_MOTIF_WM_HINTS(...) = flags, functions, ...": the functions are given, and neither all (1) nor
+    // minimise (8) is among them.
     const QStringList motif =
         windows.property(about->window, "_MOTIF_WM_HINTS").section(u'=', 1).split(u',', Qt::SkipEmptyParts);
     ASSERT_GE(motif.size(), 2);

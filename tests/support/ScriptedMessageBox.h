@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <deque>
+#include <functional>
 #include <vector>
 
 #include "runtime/MessageBoxCodes.h"
@@ -20,6 +21,7 @@ public:
 
     int show(const QString& prompt, int buttons, const QString& title) override {
         calls.push_back({prompt, buttons, title});
+        if (whileShown) whileShown();
         if (answers.empty()) return msgbox::kOk;
         const int answer = answers.front();
         answers.pop_front();
@@ -28,6 +30,8 @@ public:
 
     std::vector<Call> calls;
     std::deque<int> answers;
+    // Runs while a box is up, to see what the program had done by then.
+    std::function<void()> whileShown;
 };
 
 }  // namespace lumbra

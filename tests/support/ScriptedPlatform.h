@@ -21,13 +21,27 @@ public:
     int ends = 0;
 };
 
+// A clipboard of the test's own: what the program last left on it, and how often it emptied it.
+class ScriptedClipboard : public ClipboardPort {
+public:
+    void clear() override {
+        ++clears;
+        image = QImage();
+    }
+    void setImage(const QImage& offered) override { image = offered.copy(); }
+
+    QImage image;
+    int clears = 0;
+};
+
 // Every port of the desktop, scripted, for a window under test.
 struct ScriptedPlatform {
     ScriptedMessageBox messages;
     ScriptedScreen screen;
     ScriptedProgramEnd programEnd;
     ScriptedDialogPort dialogs;
-    Platform platform{messages, screen, programEnd, dialogs};
+    ScriptedClipboard clipboard;
+    Platform platform{messages, screen, programEnd, dialogs, clipboard};
 };
 
 }  // namespace lumbra
