@@ -19,11 +19,6 @@ namespace {
 
 constexpr int kSide = 5000;
 
-// Each case runs this often, for this long, its repetitions interleaved at random with those of the
-// others; the ratios use the median real time.
-constexpr int kRepetitions = 9;
-constexpr double kSecondsPerRepetition = 0.1;
-
 // A canvas with something on it, so that no pixel is like its neighbour's row.
 Surface drawnCanvas() {
     Surface canvas(kSide, kSide, 0xFF336699u);
@@ -71,15 +66,8 @@ int main(int argc, char** argv) {
         benchmark::ClobberMemory();
     });
 
-    // Interleaving is on unless the command line says otherwise.
-    std::string interleave = "--benchmark_enable_random_interleaving=true";
-    std::vector<char*> args(argv, argv + argc);
-    args.insert(args.begin() + 1, interleave.data());
-    int count = int(args.size());
-    benchmark::Initialize(&count, args.data());
-    if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
     RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (!runInterleaved(argc, argv, reporter)) return 1;
     for (const char* name : {"encode into new memory", "encode into a buffer", "save to a file"})
         reporter.printRatio(std::string(name) + "/memcpy", name, "memcpy of the file's bytes");
     benchmark::Shutdown();

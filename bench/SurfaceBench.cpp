@@ -1,10 +1,11 @@
 // How the cost of the drawing primitives depends on the surface: each primitive on a small and a huge
-// surface, touching the same pixels on both, and the inversion of a large box against a memory copy of
-// the same bytes. Prints the ratios at the end.
+// surface, touching the same pixels on both; and the inversion of whole surfaces of three sizes and of a
+// large box, each against a memory copy of the same bytes. Prints the ratios at the end.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@ namespace {
 
 constexpr int kInvertWidth = 5415;
 constexpr int kInvertHeight = 5535;
+constexpr int kSides[] = {500, 4000, 10000};
 
 struct Primitive {
     std::string name;
@@ -41,70 +43,59 @@ const std::vector<Primitive> kPrimitives = {
      [](Surface& s) {
          return s.filledBox(-500, -500, 499, 499, Pen{0xFFFFFF, 1, 13});
      }},
-    {"invert box 5415x5535",
-     [](Surface& s) {
-         return s.filledBox(0, 0, kInvertWidth - 1, kInvertHeight - 1, Pen{0, 1, 6});
-     }},
 };
 
-// Each case runs this often, for this long, its repetitions interleaved at random with those of the
-// others; the ratios use the median real time. A slow spell of a busy machine then spreads over all cases
-// instead of falling on one of a pair.
-constexpr int kRepetitions = 9;
-constexpr double kSecondsPerRepetition = 0.1;
+// Two buffers of this many bytes, and a copy from one to the other.
+struct CopyPair {
+    explicit CopyPair(std::size_t size) : bytes(size), source(size, 1), target(size, 2) {}
+    void copy() {
+        std::memcpy(target.data(), source.data(), bytes);
+        benchmark::DoNotOptimize(target.data());
+        benchmark::ClobberMemory();
+    }
+    std::size_t bytes;
+    std::vector<char> source, target;
+};
+
+std::string sideName(int side) { return std::to_string(side) + "x" + std::to_string(side); }
 
 }  // namespace
 }  // namespace lumbra
 
 int main(int argc, char** argv) {
     using namespace lumbra;
-    Surface small(500, 500, 0xFF000000u);
-    Surface huge(10000, 10000, 0xFF000000u);
-    const std::size_t invertBytes = std::size_t(kInvertWidth) * kInvertHeight * sizeof(std::uint32_t);
-    std::vector<char> source(invertBytes, 1), target(invertBytes, 2);
-
-    for (const Primitive& primitive : kPrimitives) {
-        for (const auto& [size, surface] : {std::pair{"small", &small}, std::pair{"huge", &huge}}) {
-            benchmark::RegisterBenchmark((primitive.name + "/" + size).c_str(),
-                                         [&primitive, surface = surface](benchmark::State& state) {
-                                             for (auto _ : state)
-                                                 benchmark::DoNotOptimize(primitive.draw(*surface));
-                                         })
-                ->Unit(benchmark::kMicrosecond)
-                ->MinTime(kSecondsPerRepetition)
-                ->Repetitions(kRepetitions)
-                ->ReportAggregatesOnly(true);
-        }
+    std::vector<std::unique_ptr<Surface>> surfaces;
+    std::vector<std::unique_ptr<CopyPair>> copies;
+    for (const int side : kSides) {
+        Surface& surface = *surfaces.emplace_back(std::make_unique<Surface>(side, side, 0xFF000000u));
+        CopyPair& copy = *copies.emplace_back(std::make_unique<CopyPair>(std::size_t(side) * side * 4));
+        registerRepeated("invert whole/" + sideName(side), [&surface, side] {
+            benchmark::DoNotOptimize(surface.filledBox(0, 0, float(side - 1), float(side - 1), Pen{0, 1, 6}));
+        });
+        registerRepeated("memcpy/" + sideName(side), [&copy] { copy.copy(); });
     }
-    benchmark::RegisterBenchmark(
-        "memcpy of the inverted box's bytes",
-        [&](benchmark::State& state) {
-            for (auto _ : state) {
-                std::memcpy(target.data(), source.data(), invertBytes);
-                benchmark::DoNotOptimize(target.data());
-                benchmark::ClobberMemory();
-            }
-            state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(invertBytes));
-        })
-        ->Unit(benchmark::kMicrosecond)
-        ->MinTime(kSecondsPerRepetition)
-        ->Repetitions(kRepetitions)
-        ->ReportAggregatesOnly(true);
-
-    // Interleaving is on unless the command line says otherwise.
-    std::string interleave = "--benchmark_enable_random_interleaving=true";
-    std::vector<char*> args(argv, argv + argc);
-    args.insert(args.begin() + 1, interleave.data());
-    int count = int(args.size());
-    benchmark::Initialize(&count, args.data());
-    if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    Surface& huge = *surfaces.back();
+    Surface& small = *surfaces.front();
     for (const Primitive& primitive : kPrimitives)
-        if (primitive.name.rfind("invert", 0) != 0)
-            reporter.printRatio("huge/small " + primitive.name, primitive.name + "/huge",
-                                primitive.name + "/small");
-    reporter.printRatio("invert/memcpy", "invert box 5415x5535/huge", "memcpy of the inverted box's bytes");
+        for (const auto& [size, surface] : {std::pair{"small", &small}, std::pair{"huge", &huge}})
+            registerRepeated(primitive.name + "/" + size, [&primitive, surface = surface] {
+                benchmark::DoNotOptimize(primitive.draw(*surface));
+            });
+    registerRepeated("invert box 5415x5535", [&huge] {
+        benchmark::DoNotOptimize(huge.filledBox(0, 0, kInvertWidth - 1, kInvertHeight - 1, Pen{0, 1, 6}));
+    });
+    CopyPair boxCopy(std::size_t(kInvertWidth) * kInvertHeight * 4);
+    registerRepeated("memcpy of the box's bytes", [&boxCopy] { boxCopy.copy(); });
+
+    RatioReporter reporter;
+    if (!runInterleaved(argc, argv, reporter)) return 1;
+    for (const Primitive& primitive : kPrimitives)
+        reporter.printRatio("huge/small " + primitive.name, primitive.name + "/huge",
+                            primitive.name + "/small");
+    for (const int side : kSides)
+        reporter.printRatio("invert whole/memcpy " + sideName(side), "invert whole/" + sideName(side),
+                            "memcpy/" + sideName(side));
+    reporter.printRatio("invert box/memcpy", "invert box 5415x5535", "memcpy of the box's bytes");
     benchmark::Shutdown();
     return 0;
 }

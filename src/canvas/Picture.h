@@ -20,8 +20,12 @@ public:
 // size and no pixels of its own.
 class Picture {
 public:
+    enum class Alpha { Unknown, Opaque };
+
     Picture() = default;
-    explicit Picture(Surface pixels) : pixels_(std::make_shared<const Surface>(std::move(pixels))) {}
+    // Pixels whose alpha is not known are looked at once, here: a picture without translucent pixels can
+    // be the canvas's image itself. A reader that knows every pixel is opaque says so and spares the look.
+    explicit Picture(Surface pixels, Alpha alpha = Alpha::Unknown);
     Picture(std::shared_ptr<const PictureRecording> recording, int width, int height)
         : recording_(std::move(recording)), width_(width), height_(height) {}
 
@@ -29,6 +33,8 @@ public:
     int width() const { return pixels_ ? pixels_->width() : width_; }
     int height() const { return pixels_ ? pixels_->height() : height_; }
     bool isRecording() const { return recording_ != nullptr; }
+    // Every pixel has full alpha: composed on any background, the picture is its own pixels.
+    bool isOpaque() const { return opaque_; }
     // The pixels of a picture that is not a recording.
     const Surface& pixels() const { return *pixels_; }
     const PictureRecording* recording() const { return recording_.get(); }
@@ -38,7 +44,11 @@ private:
     std::shared_ptr<const PictureRecording> recording_;
     int width_ = 0;
     int height_ = 0;
+    bool opaque_ = false;
 };
+
+// x / 255 rounded down, for x up to 255 * 255 + 255, by a multiply and a shift.
+constexpr std::uint32_t dividedBy255(std::uint32_t x) { return (x * 0x8081u) >> 23; }
 
 // Paints the picture over a surface of the background colour, from the top left corner, cropped to the
 // surface; translucent pixels are blended with the background, a recording is played over it.

@@ -72,12 +72,20 @@ void PictureBox::setDrawWidth(int width) {
 void PictureBox::setPicture(Picture picture) {
     if (autoSize_ && !picture.isEmpty()) {
         // The new image is built before anything changes, so a picture too large to hold leaves all as it
-        // was.
-        Surface image(picture.width(), picture.height());
-        composeOnBackground(picture, resolved(backColor_), image);
-        image_ = std::move(image);
+        // was. An opaque picture needs no image of its own until something is drawn on it.
+        const bool shares = picture.isOpaque();
+        if (!shares) {
+            // An image of the same size is reused: composing into it cannot fail.
+            const bool sameSize = image_.width() == picture.width() && image_.height() == picture.height();
+            Surface image = sameSize ? std::move(image_) : Surface(picture.width(), picture.height());
+            composeOnBackground(picture, resolved(backColor_), image);
+            image_ = std::move(image);
+        } else {
+            image_ = Surface();
+        }
         picture_ = std::move(picture);
-        resize(image_.width() + 2 * kBorder, image_.height() + 2 * kBorder);
+        sharesPicture_ = shares;
+        resize(picture_.width() + 2 * kBorder, picture_.height() + 2 * kBorder);
         update();
         return;
     }
@@ -86,8 +94,18 @@ void PictureBox::setPicture(Picture picture) {
 }
 
 void PictureBox::cls() {
-    composeOnBackground(picture_, resolved(backColor_), image_);
+    // A canvas still showing its picture's own pixels has nothing to erase. Otherwise the drawing's image
+    // is kept for the next drawing and the picture copied back into it: warm memory, copied at memory speed.
+    if (!sharesPicture_) composeOnBackground(picture_, resolved(backColor_), image_);
     update();
+}
+
+Surface& PictureBox::drawable() {
+    if (sharesPicture_) {
+        image_ = picture_.pixels();
+        sharesPicture_ = false;
+    }
+    return image_;
 }
 
 std::uint32_t PictureBox::resolved(Colour colour) const { return resolvePixel(colour, palette()); }
@@ -104,23 +122,23 @@ std::optional<std::uint32_t> PictureBox::interior() const {
 void PictureBox::line(float x1, float y1, float x2, float y2, std::optional<Colour> colour, LineShape shape) {
     switch (shape) {
         case LineShape::Segment:
-            repaintTouched(image_.line(x1, y1, x2, y2, pen(colour)));
+            repaintTouched(drawable().line(x1, y1, x2, y2, pen(colour)));
             break;
         case LineShape::Box:
-            repaintTouched(image_.box(x1, y1, x2, y2, pen(colour), interior()));
+            repaintTouched(drawable().box(x1, y1, x2, y2, pen(colour), interior()));
             break;
         case LineShape::FilledBox:
-            repaintTouched(image_.filledBox(x1, y1, x2, y2, pen(colour)));
+            repaintTouched(drawable().filledBox(x1, y1, x2, y2, pen(colour)));
             break;
     }
 }
 
 void PictureBox::circle(float x, float y, float radius, std::optional<Colour> colour) {
-    repaintTouched(image_.circle(x, y, radius, pen(colour), interior()));
+    repaintTouched(drawable().circle(x, y, radius, pen(colour), interior()));
 }
 
 void PictureBox::pset(float x, float y, std::optional<Colour> colour) {
-    repaintTouched(image_.point(x, y, pen(colour)));
+    repaintTouched(drawable().point(x, y, pen(colour)));
 }
 
 void PictureBox::repaintTouched(const PixelRect& touched) {
@@ -147,6 +165,7 @@ void PictureBox::setSizeTwips(float width, float height) {
     const int outerWidth = std::max(2 * kBorder, twipsToWholePixels(width));
     const int outerHeight = std::max(2 * kBorder, twipsToWholePixels(height));
     image_ = Surface(outerWidth - 2 * kBorder, outerHeight - 2 * kBorder);
+    sharesPicture_ = false;
     cls();
     resize(outerWidth, outerHeight);
 }
@@ -155,10 +174,11 @@ void PictureBox::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.setPen(palette().color(QPalette::WindowText));
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
-    if (image_.isEmpty()) return;
+    const Surface& shown = image();
+    if (shown.isEmpty()) return;
     // The image is shown straight from the surface's pixels; only the exposed part is drawn.
-    const QImage view = imageView(image_);
-    const QRect exposed = event->rect().intersected(QRect(kBorder, kBorder, image_.width(), image_.height()));
+    const QImage view = imageView(shown);
+    const QRect exposed = event->rect().intersected(QRect(kBorder, kBorder, shown.width(), shown.height()));
     painter.drawImage(exposed.topLeft(), view, exposed.translated(-kBorder, -kBorder));
 }
 

@@ -43,8 +43,11 @@ public:
     // Replaces the picture and discards the drawing; with auto-size the canvas takes the picture's size.
     void setPicture(Picture picture);
     const Picture& picture() const { return picture_; }
-    // The persistent image: picture plus drawing at the canvas's full size.
-    const Surface& image() const { return image_; }
+    // The persistent image: picture plus drawing at the canvas's full size. Until something is drawn on an
+    // opaque picture of the canvas's size, the image is the picture's own pixels: one copy in memory.
+    const Surface& image() const { return sharesPicture_ ? picture_.pixels() : image_; }
+    // Whether the image is still the picture's own pixels.
+    bool sharesPicturePixels() const { return sharesPicture_; }
     // Erases the drawing, keeping the picture on the background colour.
     void cls();
 
@@ -80,6 +83,8 @@ private:
     std::optional<std::uint32_t> interior() const;
     std::uint32_t resolved(Colour colour) const;
     void repaintTouched(const PixelRect& touched);
+    // The image, made the canvas's own before the first drawing on a shared picture.
+    Surface& drawable();
     void place();
 
     Colour foreColor_ = Colour::system(Colour::kWindowText);
@@ -90,7 +95,8 @@ private:
     int drawWidth_ = 1;
     bool autoSize_ = true;
     Picture picture_;
-    Surface image_;
+    Surface image_;  // the image when it is not the picture's pixels
+    bool sharesPicture_ = false;
     float leftTwips_ = 0;
     float topTwips_ = 0;
 };

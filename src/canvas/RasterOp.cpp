@@ -50,6 +50,18 @@ std::uint32_t value(Term term, std::uint32_t pen) {
 
 }  // namespace
 
+// Blocks of a fixed size, which the compiler turns into vector instructions of the target's width even at
+// -O2; the loader picks the widest clone that the processor has, SSE2 being the floor of every x86-64.
+__attribute__((target_clones("avx512f", "avx2", "default"))) void applyToLongSpan(std::uint32_t* first,
+                                                                                  std::uint32_t* last,
+                                                                                  std::uint32_t keep,
+                                                                                  std::uint32_t flip) {
+    constexpr std::ptrdiff_t kBlock = 16;
+    for (; last - first >= kBlock; first += kBlock)
+        for (std::ptrdiff_t i = 0; i < kBlock; ++i) first[i] = (first[i] & keep) ^ flip;
+    for (; first != last; ++first) *first = (*first & keep) ^ flip;
+}
+
 std::optional<RasterOp> RasterOp::forMode(int mode, std::uint32_t colour) {
     if (mode < 1 || mode > int(kModes.size())) return std::nullopt;
     const ModeTerms terms = kModes[std::size_t(mode - 1)];

@@ -42,6 +42,39 @@ TEST_F(PictureBoxTest, ClsErasesTheDrawingAndKeepsThePicture) {
     EXPECT_TRUE(sameImage(canvas.image(), picture));
 }
 
+TEST_F(PictureBoxTest, AnOpaquePictureIsTheImageUntilTheFirstDrawingCopiesItOnce) {
+    const Picture picture = checkerboard(64, 48);
+    canvas.setPicture(picture);
+    ASSERT_TRUE(canvas.sharesPicturePixels());
+    EXPECT_EQ(canvas.image().bits(), picture.pixels().bits()) << "one copy in memory";
+
+    canvas.line(0, 0, 63, 47);
+    ASSERT_FALSE(canvas.sharesPicturePixels());
+    const std::uint32_t* copy = canvas.image().bits();
+    EXPECT_NE(copy, picture.pixels().bits());
+    EXPECT_EQ(picture.pixels().pixel(0, 0), 0xFFA0B0C0u) << "drawing never reaches the picture";
+    canvas.circle(30, 20, 9);
+    canvas.pset(5, 40);
+    EXPECT_EQ(canvas.image().bits(), copy) << "copied on the first drawing only";
+
+    canvas.cls();
+    EXPECT_TRUE(sameImage(canvas.image(), picture.pixels())) << "Cls restores the picture exactly";
+    EXPECT_EQ(canvas.image().bits(), copy) << "and keeps the drawing's image for the next drawing";
+}
+
+TEST_F(PictureBoxTest, ATranslucentPictureGetsAnImageOfItsOwnComposedOnTheBackground) {
+    Surface pixels(3, 1);
+    pixels.setPixel(0, 0, 0xFF112233u);
+    pixels.setPixel(1, 0, 0x00445566u);
+    pixels.setPixel(2, 0, 0x80FF0000u);
+    canvas.setBackColor(Colour(0x0000FF));  // red, as the program writes colours
+    canvas.setPicture(Picture(std::move(pixels)));
+    EXPECT_FALSE(canvas.sharesPicturePixels());
+    EXPECT_EQ(canvas.image().pixel(0, 0) & 0xFFFFFFu, 0x112233u);
+    EXPECT_EQ(canvas.image().pixel(1, 0) & 0xFFFFFFu, 0xFF0000u);
+    EXPECT_EQ(canvas.image().pixel(2, 0) & 0xFFFFFFu, 0xFF0000u) << "red over red";
+}
+
 TEST_F(PictureBoxTest, AnEmptyPictureLeavesTheSizeAndOnlyTheBackground) {
     canvas.setPicture(checkerboard(50, 40));
     canvas.line(0, 0, 49, 39);

@@ -1,0 +1,96 @@
+// What a big picture costs on the canvas: assigning it and erasing the drawing on it ("Borrar"), at two
+// sizes, each against a memory copy of the canvas's bytes in the same run. Prints the ratios at the end.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "RatioReporter.h"
+#include "canvas/PictureBox.h"
+
+namespace lumbra {
+namespace {
+
+constexpr int kSides[] = {4000, 10000};
+
+std::string sideName(int side) { return std::to_string(side) + "x" + std::to_string(side); }
+
+// A picture of the side's size: opaque, or with every fourth pixel half transparent.
+Picture pictureOf(int side, bool translucent) {
+    Surface pixels(side, side, 0xFF336699u);
+    if (translucent)
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; x += 4) pixels.setPixel(x, y, 0x80CC3300u);
+    return Picture(std::move(pixels));
+}
+
+struct SizeCases {
+    explicit SizeCases(int side)
+        : opaque(pictureOf(side, false)),
+          translucent(pictureOf(side, true)),
+          source(std::size_t(side) * side * 4, 1),
+          target(source.size(), 2) {
+        canvas.setPicture(opaque);
+    }
+    PictureBox canvas;
+    Picture opaque, translucent;
+    std::vector<char> source, target;
+};
+
+}  // namespace
+}  // namespace lumbra
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    using namespace lumbra;
+    std::vector<std::unique_ptr<SizeCases>> sizes;
+    for (const int side : kSides) {
+        SizeCases& cases = *sizes.emplace_back(std::make_unique<SizeCases>(side));
+        const std::string size = sideName(side);
+        // One dot makes the drawing's copy of the picture, Cls lets it go: what a stroke and "Borrar" cost.
+        registerRepeated(
+            "draw then cls/" + size,
+            [&cases] {
+                cases.canvas.pset(1, 1);
+                cases.canvas.cls();
+            },
+            benchmark::kMillisecond);
+        registerRepeated(
+            "assign opaque picture/" + size,
+            [&cases] {
+                cases.canvas.setPicture(cases.opaque);
+                benchmark::DoNotOptimize(cases.canvas.image().bits());
+            },
+            benchmark::kMillisecond);
+        registerRepeated(
+            "assign translucent picture/" + size,
+            [&cases] {
+                cases.canvas.setPicture(cases.translucent);
+                benchmark::DoNotOptimize(cases.canvas.image().bits());
+            },
+            benchmark::kMillisecond);
+        registerRepeated(
+            "memcpy/" + size,
+            [&cases] {
+                std::memcpy(cases.target.data(), cases.source.data(), cases.source.size());
+                benchmark::DoNotOptimize(cases.target.data());
+                benchmark::ClobberMemory();
+            },
+            benchmark::kMillisecond);
+    }
+
+    RatioReporter reporter;
+    if (!runInterleaved(argc, argv, reporter)) return 1;
+    for (const int side : kSides) {
+        const std::string size = sideName(side);
+        for (const char* name : {"draw then cls", "assign opaque picture", "assign translucent picture"})
+            reporter.printRatio(std::string(name) + "/memcpy " + size, std::string(name) + "/" + size,
+                                "memcpy/" + size);
+    }
+    benchmark::Shutdown();
+    return 0;
+}
