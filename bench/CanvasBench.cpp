@@ -87,7 +87,8 @@ int main(int argc, char** argv) {
     if (!runInterleaved(argc, argv, reporter)) return 1;
     for (const int side : kSides) {
         const std::string size = sideName(side);
-        for (const char* name : {"draw then cls", "assign opaque picture", "assign translucent picture"})
+        for (const char* name : {"draw then cls", "assign opaque picture", "assign then first dot",
+                                 "assign translucent picture"})
             reporter.printRatio(std::string(name) + "/memcpy " + size, std::string(name) + "/" + size,
                                 "memcpy/" + size);
     }

@@ -47,6 +47,10 @@ void freehandMove(benchmark::State& state, int side) {
     form->Picture2->setPicture(Picture(Surface(side, side, 0xFFFFFFFFu)));
     QCoreApplication::processEvents();
     sendMouse(form->Picture2, QEvent::MouseButtonPress, {10, 10}, Qt::LeftButton);
+    // The first drawing on an opened picture gives the canvas its own copy of it, once; the moves after it
+    // are what this measures.
+    sendMouse(form->Picture2, QEvent::MouseMove, {11, 11}, Qt::LeftButton);
+    QCoreApplication::processEvents();
     int step = 0;
     for (auto _ : state) {
         const double x = 10 + (step * 7) % 320;
@@ -58,7 +62,9 @@ void freehandMove(benchmark::State& state, int side) {
     sendMouse(form->Picture2, QEvent::MouseButtonRelease, {10, 10}, Qt::NoButton);
 }
 
-void windowToFirstPaint(benchmark::State& state) {
+// A form made and painted again and again in one process: its construction and first paint, warm. The real
+// start-up, from exec to a window on an X server, is measured outside (the e2e ring's start).
+void warmFormToFirstPaint(benchmark::State& state) {
     RealDesktop desktop;
     for (auto _ : state) {
         bool painted = false;
@@ -89,17 +95,15 @@ int main(int argc, char** argv) {
     for (int side : {400, 8000})
         benchmark::RegisterBenchmark(("freehand move/" + std::to_string(side)).c_str(), freehandMove, side)
             ->Iterations(10000)
-            ->Repetitions(3)
+            ->Repetitions(kRepetitions)
             ->ReportAggregatesOnly(true)
             ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("window to first paint", windowToFirstPaint)
+    benchmark::RegisterBenchmark("warm form construction to first paint", warmFormToFirstPaint)
         ->Iterations(20)
         ->Unit(benchmark::kMillisecond);
 
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (!runInterleaved(argc, argv, reporter)) return 1;
     reporter.printRatio("huge/small freehand move", "freehand move/8000", "freehand move/400");
     benchmark::Shutdown();
     return 0;
