@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -83,8 +84,58 @@ int main(int argc, char** argv) {
             benchmark::kMillisecond);
     }
 
+    // Undo's cost: a stroke of ten 1-pixel segments with the history keeping it, against the same stroke
+    // with undo off; and undoing it on a huge and a small canvas.
+    const auto stroke = [](auto&& segment) {
+        for (int i = 0; i < 10; ++i) segment(float(100 + i), 100.f, float(101 + i), 101.f);
+    };
+    std::vector<std::unique_ptr<PictureBox>> undoCanvases;
+    for (const int side : {500, 10000}) {
+        PictureBox& canvas = *undoCanvases.emplace_back(std::make_unique<PictureBox>());
+        canvas.setPicture(pictureOf(side, false));
+        canvas.pset(0, 0);  // the canvas's own copy, made once
+        registerRepeated("stroke with undo/" + sideName(side), [&canvas, stroke] {
+            canvas.openStep();
+            stroke([&](float x1, float y1, float x2, float y2) { canvas.line(x1, y1, x2, y2); });
+            canvas.closeStep();
+        });
+        registerRepeated("stroke and its undo/" + sideName(side), [&canvas, stroke] {
+            canvas.openStep();
+            stroke([&](float x1, float y1, float x2, float y2) { canvas.line(x1, y1, x2, y2); });
+            canvas.closeStep();
+            canvas.undo();
+        });
+    }
+    PictureBox& withoutHistory = *undoCanvases.emplace_back(std::make_unique<PictureBox>());
+    withoutHistory.setPicture(pictureOf(10000, false));
+    withoutHistory.pset(0, 0);
+    withoutHistory.setUndoBudget(0);
+    registerRepeated("stroke with undo off/10000x10000", [&withoutHistory, stroke] {
+        withoutHistory.openStep();
+        stroke([&](float x1, float y1, float x2, float y2) { withoutHistory.line(x1, y1, x2, y2); });
+        withoutHistory.closeStep();
+    });
+
     RatioReporter reporter;
     if (!runInterleaved(argc, argv, reporter)) return 1;
+    reporter.printRatio("stroke with undo on/off, 10000x10000", "stroke with undo/10000x10000",
+                        "stroke with undo off/10000x10000");
+    reporter.printRatio("stroke and undo 10000x10000 / 500x500", "stroke and its undo/10000x10000",
+                        "stroke and its undo/500x500");
+    {
+        // What a drawing of 1000 strokes of ten segments holds in its history.
+        PictureBox canvas;
+        canvas.setPicture(pictureOf(2000, false));
+        for (int i = 0; i < 1000; ++i) {
+            canvas.openStep();
+            const float x = float(i * 37 % 1900), y = float(i * 91 % 1900);
+            for (int segment = 0; segment < 10; ++segment)
+                canvas.line(x + float(segment * 8), y, x + float(segment * 8 + 8), y + 5);
+            canvas.closeStep();
+        }
+        std::printf("history of 1000 strokes on 2000x2000: %.1f MB\n",
+                    double(canvas.history().heldBytes()) / 1e6);
+    }
     for (const int side : kSides) {
         const std::string size = sideName(side);
         for (const char* name : {"draw then cls", "assign opaque picture", "assign then first dot",

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,13 @@ public:
             if (run.aggregate_name == "mean") timing.mean = run.GetAdjustedRealTime();
             if (run.aggregate_name == "stddev") timing.stddev = run.GetAdjustedRealTime();
         }
+    }
+
+    // The median real time of a case, in its unit; nothing when it was not measured.
+    std::optional<double> median(const std::string& name) const {
+        const auto found = timings_.find(name);
+        if (found == timings_.end() || found->second.median <= 0) return std::nullopt;
+        return found->second.median;
     }
 
     void printRatio(const std::string& label, const std::string& numerator,

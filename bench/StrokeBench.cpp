@@ -10,6 +10,7 @@
 #include "runtime/AppTitle.h"
 #include "runtime/QtDialogPort.h"
 #include "runtime/QtPorts.h"
+#include "runtime/QtPrinter.h"
 #include "shell/Form1.h"
 
 namespace lumbra {
@@ -21,7 +22,9 @@ struct RealDesktop {
     QtProgramEnd programEnd;
     QtDialogPort dialogs;
     QtClipboard clipboard;
-    Platform platform{messages, screen, programEnd, dialogs, clipboard};
+    QtBeep beep;
+    QtPrinter printer;
+    Platform platform{messages, screen, programEnd, dialogs, clipboard, beep, printer};
     AppTitle app{QStringLiteral("Lumbra")};
 };
 
@@ -62,6 +65,27 @@ void freehandMove(benchmark::State& state, int side) {
     sendMouse(form->Picture2, QEvent::MouseButtonRelease, {10, 10}, Qt::NoButton);
 }
 
+// A whole 10-pixel stroke as the user makes it: a press, ten moves a pixel apart, a release, each
+// repainted, on a 10000 x 10000 picture, with the history keeping each stroke or with undo off.
+void tenPixelStroke(benchmark::State& state, bool undo) {
+    RealDesktop desktop;
+    auto form = shownWindow(desktop);
+    form->Picture2->setPicture(Picture(Surface(10000, 10000, 0xFFFFFFFFu)));
+    form->Picture2->pset(0, 0);  // the canvas's own copy, made once
+    if (!undo) form->Picture2->setUndoBudget(0);
+    QCoreApplication::processEvents();
+    int step = 0;
+    for (auto _ : state) {
+        const double y = 20 + step++ % 300;
+        sendMouse(form->Picture2, QEvent::MouseButtonPress, {20, y}, Qt::LeftButton);
+        for (int x = 21; x <= 30; ++x) {
+            sendMouse(form->Picture2, QEvent::MouseMove, {double(x), y}, Qt::LeftButton);
+            QCoreApplication::processEvents();
+        }
+        sendMouse(form->Picture2, QEvent::MouseButtonRelease, {30, y}, Qt::NoButton);
+    }
+}
+
 // A form made and painted again and again in one process: its construction and first paint, warm. The real
 // start-up, from exec to a window on an X server, is measured outside (the e2e ring's start).
 void warmFormToFirstPaint(benchmark::State& state) {
@@ -98,6 +122,13 @@ int main(int argc, char** argv) {
             ->Repetitions(kRepetitions)
             ->ReportAggregatesOnly(true)
             ->Unit(benchmark::kMicrosecond);
+    for (const bool undo : {true, false})
+        benchmark::RegisterBenchmark(undo ? "10-pixel stroke/undo on" : "10-pixel stroke/undo off",
+                                     tenPixelStroke, undo)
+            ->Iterations(2000)
+            ->Repetitions(kRepetitions)
+            ->ReportAggregatesOnly(true)
+            ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("warm form construction to first paint", warmFormToFirstPaint)
         ->Iterations(20)
         ->Unit(benchmark::kMillisecond);
@@ -105,6 +136,8 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     if (!runInterleaved(argc, argv, reporter)) return 1;
     reporter.printRatio("huge/small freehand move", "freehand move/8000", "freehand move/400");
+    reporter.printRatio("10-pixel stroke, undo on/off", "10-pixel stroke/undo on",
+                        "10-pixel stroke/undo off");
     benchmark::Shutdown();
     return 0;
 }

@@ -7,10 +7,17 @@ packages=(
     # build
     cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev
     googletest libgtest-dev libbenchmark-dev
+    # printing: the CUPS client library's header, to hear whether CUPS took a job
+    libcups2-dev
     # desktop integration checks
     desktop-file-utils
     # end-to-end tests: a real X server, a window manager, X event and screenshot tools
     xvfb openbox x11-utils xdotool imagemagick fonts-dejavu-core
+    # end-to-end tests of the clipboard and of printing: another program on the clipboard, a private
+    # print server, and tools that read the printed PDF back
+    xclip cups poppler-utils
+    # metafile text: fonts metric-compatible with the ones old documents name
+    fonts-liberation
 )
 
 missing=()

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include "canvas/PixelBorder.h"
 #include "runtime/Twips.h"
 
 namespace lumbra {
@@ -17,8 +18,7 @@ float FrameBox::heightTwips() const { return float(pixelsToTwips(height())); }
 
 void FrameBox::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.setPen(palette().color(QPalette::WindowText));
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    paintPixelBorder(painter, rect(), palette().color(QPalette::WindowText));
 }
 
 void FrameBox::resizeEvent(QResizeEvent*) { clientArea_->resize(width() - 2, height() - 2); }

@@ -1,6 +1,7 @@
 #include "canvas/ImageBridge.h"
 
 #include <cstring>
+#include <memory>
 #include <new>
 
 namespace lumbra {
@@ -29,16 +30,31 @@ QImage imageView(const Picture& picture) {
                   rowBytes(pixels), QImage::Format_ARGB32);
 }
 
+QImage pictureImage(const Picture& picture, std::uint32_t background) {
+    if (!picture.isRecording() || picture.isEmpty()) return imageView(picture);
+    // The image owns the surface it views and lets it go with its last copy.
+    auto owned = std::make_unique<Surface>(picture.width(), picture.height());
+    composeOnBackground(picture, background, *owned);
+    Surface* played = owned.release();
+    return QImage(
+        reinterpret_cast<uchar*>(played->bits()), played->width(), played->height(), rowBytes(*played),
+        QImage::Format_RGB32, [](void* surface) { delete static_cast<Surface*>(surface); }, played);
+}
+
 Picture pictureFromImage(const QImage& image) {
     if (image.isNull()) return {};
-    // Qt reports a failed conversion by a null image; that is running out of memory.
-    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    // Pixels already in our layout are copied as they are; others are converted first. Qt reports a
+    // failed conversion by a null image: that is running out of memory.
+    const bool ours = image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32;
+    const QImage argb = ours ? image : image.convertToFormat(QImage::Format_ARGB32);
     if (argb.isNull()) throw std::bad_alloc();
     Surface pixels(argb.width(), argb.height());
     for (int y = 0; y < argb.height(); ++y)
         std::memcpy(pixels.bits() + std::size_t(y) * std::size_t(argb.width()), argb.constScanLine(y),
                     std::size_t(argb.width()) * 4);
-    return Picture(std::move(pixels));
+    // Qt's RGB32 pixels carry full alpha in their top byte.
+    return Picture(std::move(pixels),
+                   argb.hasAlphaChannel() ? Picture::Alpha::Unknown : Picture::Alpha::Opaque);
 }
 
 }  // namespace lumbra

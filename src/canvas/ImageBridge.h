@@ -16,6 +16,9 @@ QImage imageView(const Surface& surface);
 QImage writableImageView(Surface& surface);
 // The picture's pixels with their alpha (Format_ARGB32, not premultiplied); null for a recording.
 QImage imageView(const Picture& picture);
+// Pixels for wherever a picture must leave the program (the clipboard): imageView's for pixels, and for
+// a recording an image of its own, the recording played on the background colour (0xRRGGBB).
+QImage pictureImage(const Picture& picture, std::uint32_t background);
 
 // A picture holding a copy of the image's pixels, converted to 0xAARRGGBB. A null image gives an empty
 // picture. Throws std::bad_alloc when the pixels cannot be held.

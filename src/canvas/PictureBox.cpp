@@ -1,3 +1,4 @@
+#include "/tmp/outside/stamp.h"
 #include "canvas/PictureBox.h"
 
 #include <QMouseEvent>
@@ -5,8 +6,11 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "canvas/ImageBridge.h"
+#include "canvas/PixelBorder.h"
+#include "runtime/NativePointer.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/SystemColours.h"
 #include "runtime/Twips.h"
@@ -44,6 +48,8 @@ int twipsToWholePixels(double twips) {
 }  // namespace
 
 PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {
+    // Listening from the start, so that the first press on a scaled desktop lands where it should.
+    nativePointer();
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
@@ -51,7 +57,7 @@ PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {
 
 void PictureBox::setBackColor(Colour colour) {
     backColor_ = colour;
-    cls();
+    if (!content_.sharesPicture) restorePicture();
 }
 
 void PictureBox::setFillStyle(int style) {
@@ -70,42 +76,88 @@ void PictureBox::setDrawWidth(int width) {
 }
 
 void PictureBox::setPicture(Picture picture) {
-    if (autoSize_ && !picture.isEmpty()) {
-        // The new image is built before anything changes, so a picture too large to hold leaves all as it
-        // was. An opaque picture needs no image of its own until something is drawn on it.
-        const bool shares = picture.isOpaque();
-        if (!shares) {
-            // An image of the same size is reused: composing into it cannot fail.
-            const bool sameSize = image_.width() == picture.width() && image_.height() == picture.height();
-            Surface image = sameSize ? std::move(image_) : Surface(picture.width(), picture.height());
-            composeOnBackground(picture, resolved(backColor_), image);
-            image_ = std::move(image);
-        } else {
-            image_ = Surface();
-        }
-        picture_ = std::move(picture);
-        sharesPicture_ = shares;
-        resize(picture_.width() + 2 * kBorder, picture_.height() + 2 * kBorder);
+    if (!autoSize_ || picture.isEmpty()) {
+        // The canvas keeps its size; the old image goes to the history whole.
+        const Surface& shown = image();
+        CanvasContent before = std::exchange(
+            content_, CanvasContent{std::move(picture), Surface(shown.width(), shown.height()), false});
+        composeOnBackground(content_.picture, resolved(backColor_), content_.image);
+        history_.recordContent(std::move(before));
         update();
+        emit historyChanged();
         return;
     }
-    picture_ = std::move(picture);
-    cls();
+    // The new image is built before anything changes, so a picture too large to hold leaves all as it
+    // was. An opaque picture needs no image of its own until something is drawn on it.
+    CanvasContent next{std::move(picture), Surface(), false};
+    next.sharesPicture = next.picture.isOpaque();
+    if (!next.sharesPicture) {
+        next.image = Surface::unfilled(next.picture.width(), next.picture.height());  // composed whole
+        composeOnBackground(next.picture, resolved(backColor_), next.image);
+    }
+    std::swap(content_, next);
+    history_.recordContent(std::move(next));
+    fitToImage();
+    emit historyChanged();
 }
 
 void PictureBox::cls() {
-    // A canvas still showing its picture's own pixels has nothing to erase. Otherwise the drawing's image
-    // is kept for the next drawing and the picture copied back into it: warm memory, copied at memory speed.
-    if (!sharesPicture_) composeOnBackground(picture_, resolved(backColor_), image_);
+    // Erasing is a step of its own: the drawing goes to the history whole, and an opaque picture of the
+    // canvas's size becomes the image again.
+    if (content_.sharesPicture) return;
+    CanvasContent erased{content_.picture, Surface(), false};
+    if (canShare(content_.picture, content_.image.width(), content_.image.height())) {
+        erased.sharesPicture = true;
+    } else {
+        erased.image = Surface(content_.image.width(), content_.image.height());
+        composeOnBackground(content_.picture, resolved(backColor_), erased.image);
+    }
+    std::swap(content_, erased);
+    history_.recordContent(std::move(erased));
+    update();
+    emit historyChanged();
+}
+
+bool PictureBox::canShare(const Picture& picture, int width, int height) {
+    return picture.isOpaque() && picture.width() == width && picture.height() == height;
+}
+
+void PictureBox::restorePicture() {
+    drawable();
+    composeOnBackground(content_.picture, resolved(backColor_), content_.image);
+    update();
+}
+
+void PictureBox::fitToImage() {
+    const Surface& shown = image();
+    resize(shown.width() + 2 * kBorder, shown.height() + 2 * kBorder);
     update();
 }
 
 Surface& PictureBox::drawable() {
-    if (sharesPicture_) {
-        image_ = picture_.pixels();
-        sharesPicture_ = false;
+    if (content_.sharesPicture) {
+        content_.image = content_.picture.pixels();
+        content_.sharesPicture = false;
     }
-    return image_;
+    return content_.image;
+}
+
+void PictureBox::openStep() { history_.openDrawing(); }
+
+void PictureBox::closeStep() {
+    history_.closeDrawing();
+    emit historyChanged();
+}
+
+bool PictureBox::undo() { return stepThroughHistory(&UndoHistory::undo); }
+bool PictureBox::redo() { return stepThroughHistory(&UndoHistory::redo); }
+
+bool PictureBox::stepThroughHistory(bool (UndoHistory::*step)(Surface&, CanvasContent&)) {
+    const QSize before = size();
+    if ((history_.*step)(content_.image, content_)) fitToImage();
+    update();
+    emit historyChanged();
+    return size() != before;
 }
 
 std::uint32_t PictureBox::resolved(Colour colour) const { return resolvePixel(colour, palette()); }
@@ -119,26 +171,46 @@ std::optional<std::uint32_t> PictureBox::interior() const {
     return resolved(fillColor_) & 0xFFFFFFu;
 }
 
+// Each call is a step of its own unless a stroke's step is open; the history saves the pixels that the
+// call can reach before it draws.
+void PictureBox::draw(const ShapeCall& call) {
+    const bool ownStep = !history_.drawingOpen();
+    if (ownStep) history_.openDrawing();
+    Surface& target = drawable();
+    history_.beforeDrawing(target, call.reach());
+    repaintTouched(call.drawOn(target));
+    if (ownStep) closeStep();
+}
+
+ShapeCall PictureBox::callOf(ShapeCall::Kind kind, float x1, float y1, float x2, float y2, float radius,
+                             std::optional<Colour> colour) const {
+    return ShapeCall{.kind = kind,
+                     .x1 = x1,
+                     .y1 = y1,
+                     .x2 = x2,
+                     .y2 = y2,
+                     .radius = radius,
+                     .pen = pen(colour),
+                     .interior = interior()};
+}
+
+ShapeCall PictureBox::lineCall(float x1, float y1, float x2, float y2, std::optional<Colour> colour,
+                               LineShape shape) const {
+    const ShapeCall::Kind kinds[] = {ShapeCall::Kind::Segment, ShapeCall::Kind::Box,
+                                     ShapeCall::Kind::FilledBox};
+    return callOf(kinds[int(shape)], x1, y1, x2, y2, 0, colour);
+}
+
 void PictureBox::line(float x1, float y1, float x2, float y2, std::optional<Colour> colour, LineShape shape) {
-    switch (shape) {
-        case LineShape::Segment:
-            repaintTouched(drawable().line(x1, y1, x2, y2, pen(colour)));
-            break;
-        case LineShape::Box:
-            repaintTouched(drawable().box(x1, y1, x2, y2, pen(colour), interior()));
-            break;
-        case LineShape::FilledBox:
-            repaintTouched(drawable().filledBox(x1, y1, x2, y2, pen(colour)));
-            break;
-    }
+    draw(lineCall(x1, y1, x2, y2, colour, shape));
 }
 
 void PictureBox::circle(float x, float y, float radius, std::optional<Colour> colour) {
-    repaintTouched(drawable().circle(x, y, radius, pen(colour), interior()));
+    draw(callOf(ShapeCall::Kind::Circle, x, y, x, y, radius, colour));
 }
 
 void PictureBox::pset(float x, float y, std::optional<Colour> colour) {
-    repaintTouched(drawable().point(x, y, pen(colour)));
+    draw(callOf(ShapeCall::Kind::Point, x, y, x, y, 0, colour));
 }
 
 void PictureBox::repaintTouched(const PixelRect& touched) {
@@ -164,37 +236,101 @@ float PictureBox::heightTwips() const { return float(pixelsToTwips(height())); }
 void PictureBox::setSizeTwips(float width, float height) {
     const int outerWidth = std::max(2 * kBorder, twipsToWholePixels(width));
     const int outerHeight = std::max(2 * kBorder, twipsToWholePixels(height));
-    image_ = Surface(outerWidth - 2 * kBorder, outerHeight - 2 * kBorder);
-    sharesPicture_ = false;
-    cls();
+    content_.image = Surface(outerWidth - 2 * kBorder, outerHeight - 2 * kBorder);
+    content_.sharesPicture = false;
+    restorePicture();
     resize(outerWidth, outerHeight);
 }
 
+void PictureBox::previewLine(float x1, float y1, float x2, float y2, std::optional<Colour> colour,
+                             LineShape shape) {
+    showPreview(lineCall(x1, y1, x2, y2, colour, shape));
+}
+
+void PictureBox::previewCircle(float x, float y, float radius, std::optional<Colour> colour) {
+    showPreview(callOf(ShapeCall::Kind::Circle, x, y, x, y, radius, colour));
+}
+
+void PictureBox::clearPreview() { showPreview(std::nullopt); }
+
+void PictureBox::showPreview(std::optional<ShapeCall> call) {
+    repaintReach(preview_);
+    preview_ = std::move(call);
+    repaintReach(preview_);
+}
+
+void PictureBox::repaintReach(const std::optional<ShapeCall>& call) {
+    if (!call) return;
+    const PixelRect reach = call->reach();
+    update(QRect(reach.left + kBorder, reach.top + kBorder, reach.width, reach.height)
+               .intersected(QRect(kBorder, kBorder, image().width(), image().height())));
+}
+
 void PictureBox::paintEvent(QPaintEvent* event) {
+    stamp("paint");
     QPainter painter(this);
-    painter.setPen(palette().color(QPalette::WindowText));
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    paintPixelBorder(painter, rect(), palette().color(QPalette::WindowText));
     const Surface& shown = image();
     if (shown.isEmpty()) return;
-    // The image is shown straight from the surface's pixels; only the exposed part is drawn.
-    const QImage view = imageView(shown);
-    const QRect exposed = event->rect().intersected(QRect(kBorder, kBorder, shown.width(), shown.height()));
-    painter.drawImage(exposed.topLeft(), view, exposed.translated(-kBorder, -kBorder));
+    // Only the exposed parts are drawn, each apart, so that two distant parts cost only their own pixels.
+    const QRect drawingArea(kBorder, kBorder, shown.width(), shown.height());
+    for (const QRect& exposed : event->region()) paintImagePart(painter, exposed.intersected(drawingArea));
+}
+
+void PictureBox::paintImagePart(QPainter& painter, const QRect& part) {
+    if (part.isEmpty()) return;
+    const Surface& shown = image();
+    const QRect pixels = part.translated(-kBorder, -kBorder);
+    const PixelRect reach = preview_ ? preview_->reach() : PixelRect{};
+    if (!QRect(reach.left, reach.top, reach.width, reach.height).intersects(pixels)) {
+        // The image is shown straight from the surface's pixels.
+        painter.drawImage(part.topLeft(), imageView(shown), pixels);
+        return;
+    }
+    // The preview is drawn on a copy of the part it covers, from an even corner (see ShapeCall::drawOn),
+    // through the same primitives and raster operation as the image would be.
+    const QPoint corner(pixels.left() & ~1, pixels.top() & ~1);
+    Surface copy(pixels.right() + 1 - corner.x(), pixels.bottom() + 1 - corner.y());
+    for (int y = 0; y < copy.height(); ++y)
+        std::copy_n(shown.bits() + std::size_t(corner.y() + y) * std::size_t(shown.width()) + corner.x(),
+                    copy.width(), copy.bits() + std::size_t(y) * std::size_t(copy.width()));
+    preview_->drawOn(copy, corner.x(), corner.y());
+    painter.drawImage(part.topLeft(), imageView(copy), pixels.translated(-corner));
+}
+
+// A mouse position lands on the canvas pixel under it, also where a pixel covers several device pixels.
+// There the position X gave is taken where Qt hands it on, as Qt's own is rounded (see NativePointer).
+QPointF PictureBox::canvasPixelAt(const QMouseEvent& event, NativePointer::Kind kind) const {
+    QPointF at = event.position();
+    const QWidget* top = window();
+    const qreal scale = devicePixelRatioF();
+    if (top->windowHandle() != nullptr && scale != 1) {
+        if (const auto native = nativePointer().position(*top->windowHandle(), kind, event.timestamp())) {
+            const QPointF unrounded = *native / scale - QPointF(mapTo(top, QPoint(0, 0)));
+            // The same event, as long as Qt's position is this one rounded.
+            if (std::abs(unrounded.x() - at.x()) <= 0.5 && std::abs(unrounded.y() - at.y()) <= 0.5)
+                at = unrounded;
+        }
+    }
+    return {std::floor(at.x()) - kBorder, std::floor(at.y()) - kBorder};
 }
 
 void PictureBox::mousePressEvent(QMouseEvent* event) {
-    const QPointF at = event->position() - QPointF(kBorder, kBorder);
+    const QPointF at = canvasPixelAt(*event, NativePointer::Kind::Press);
+    // Whatever is drawn from a press to its release is one step to undo: a whole stroke, a shape.
+    openStep();
     emit mouseDown(buttonBit(event->button()), shiftState(event->modifiers()), float(at.x()), float(at.y()));
 }
 
 void PictureBox::mouseMoveEvent(QMouseEvent* event) {
-    const QPointF at = event->position() - QPointF(kBorder, kBorder);
+    const QPointF at = canvasPixelAt(*event, NativePointer::Kind::Move);
     emit mouseMove(buttonSet(event->buttons()), shiftState(event->modifiers()), float(at.x()), float(at.y()));
 }
 
 void PictureBox::mouseReleaseEvent(QMouseEvent* event) {
-    const QPointF at = event->position() - QPointF(kBorder, kBorder);
+    const QPointF at = canvasPixelAt(*event, NativePointer::Kind::Release);
     emit mouseUp(buttonBit(event->button()), shiftState(event->modifiers()), float(at.x()), float(at.y()));
+    closeStep();
 }
 
 }  // namespace lumbra

@@ -4,8 +4,11 @@
 #include <optional>
 
 #include "canvas/Picture.h"
+#include "canvas/ShapeCall.h"
 #include "canvas/Surface.h"
+#include "canvas/UndoHistory.h"
 #include "runtime/Colour.h"
+#include "runtime/NativePointer.h"
 
 namespace lumbra {
 
@@ -42,19 +45,47 @@ public:
 
     // Replaces the picture and discards the drawing; with auto-size the canvas takes the picture's size.
     void setPicture(Picture picture);
-    const Picture& picture() const { return picture_; }
+    const Picture& picture() const { return content_.picture; }
     // The persistent image: picture plus drawing at the canvas's full size. Until something is drawn on an
     // opaque picture of the canvas's size, the image is the picture's own pixels: one copy in memory.
-    const Surface& image() const { return sharesPicture_ ? picture_.pixels() : image_; }
+    const Surface& image() const {
+        return content_.sharesPicture ? content_.picture.pixels() : content_.image;
+    }
     // Whether the image is still the picture's own pixels.
-    bool sharesPicturePixels() const { return sharesPicture_; }
+    bool sharesPicturePixels() const { return content_.sharesPicture; }
     // Erases the drawing, keeping the picture on the background colour.
     void cls();
+
+    // Undo and redo of the canvas's image: each change of picture, each erasing, and each drawing is a
+    // step; the primitives drawn between openStep() and closeStep() (a stroke from press to release) are
+    // one. undo() and redo() return whether the canvas's size changed.
+    void openStep();
+    void closeStep();
+    bool canUndo() const { return history_.canUndo(); }
+    bool canRedo() const { return history_.canRedo(); }
+    bool undo();
+    bool redo();
+    const UndoHistory& history() const { return history_; }
+    // The memory that the history may hold, 256 MB at first; 0 turns undo off.
+    void setUndoBudget(std::size_t bytes) {
+        history_.setBudget(bytes);
+        emit historyChanged();
+    }
 
     void line(float x1, float y1, float x2, float y2, std::optional<Colour> colour = std::nullopt,
               LineShape shape = LineShape::Segment);
     void circle(float x, float y, float radius, std::optional<Colour> colour = std::nullopt);
     void pset(float x, float y, std::optional<Colour> colour = std::nullopt);
+
+    // The preview: what line() or circle() with the same arguments would draw, shown over the image as
+    // the widget paints, pixel for pixel, and never part of the image, so that nothing copied, saved or
+    // printed holds it. A preview takes the place of the one before; showing or clearing one repaints only
+    // the areas that the old and the new can touch.
+    void previewLine(float x1, float y1, float x2, float y2, std::optional<Colour> colour = std::nullopt,
+                     LineShape shape = LineShape::Segment);
+    void previewCircle(float x, float y, float radius, std::optional<Colour> colour = std::nullopt);
+    void clearPreview();
+    const std::optional<ShapeCall>& preview() const { return preview_; }
 
     float left() const { return leftTwips_; }
     void setLeft(float twips);
@@ -67,6 +98,8 @@ public:
     void setSizeTwips(float width, float height);
 
 signals:
+    // Whether there is something to undo or redo may have changed.
+    void historyChanged();
     // Button set (1 left, 2 right, 4 middle), shift state (1 shift, 2 ctrl, 4 alt), canvas pixels.
     void mouseDown(int button, int shift, float x, float y);
     void mouseMove(int button, int shift, float x, float y);
@@ -85,7 +118,21 @@ private:
     void repaintTouched(const PixelRect& touched);
     // The image, made the canvas's own before the first drawing on a shared picture.
     Surface& drawable();
+    static bool canShare(const Picture& picture, int width, int height);
+    // Composes the picture into the canvas's own image, as it was before anything was drawn.
+    void restorePicture();
+    void fitToImage();
+    ShapeCall callOf(ShapeCall::Kind kind, float x1, float y1, float x2, float y2, float radius,
+                     std::optional<Colour> colour) const;
+    ShapeCall lineCall(float x1, float y1, float x2, float y2, std::optional<Colour> colour,
+                       LineShape shape) const;
+    void draw(const ShapeCall& call);
+    bool stepThroughHistory(bool (UndoHistory::*step)(Surface&, CanvasContent&));
     void place();
+    void showPreview(std::optional<ShapeCall> call);
+    void repaintReach(const std::optional<ShapeCall>& call);
+    void paintImagePart(QPainter& painter, const QRect& part);
+    QPointF canvasPixelAt(const QMouseEvent& event, NativePointer::Kind kind) const;
 
     Colour foreColor_ = Colour::system(Colour::kWindowText);
     Colour backColor_ = Colour::system(Colour::kWindowBackground);
@@ -94,11 +141,11 @@ private:
     int drawMode_ = 13;
     int drawWidth_ = 1;
     bool autoSize_ = true;
-    Picture picture_;
-    Surface image_;  // the image when it is not the picture's pixels
-    bool sharesPicture_ = false;
+    CanvasContent content_;  // its image is the canvas's own when it does not share the picture's pixels
+    UndoHistory history_;
     float leftTwips_ = 0;
     float topTwips_ = 0;
+    std::optional<ShapeCall> preview_;
 };
 
 }  // namespace lumbra

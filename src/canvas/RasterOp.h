@@ -33,5 +33,4 @@ struct RasterOp {
     static constexpr std::ptrdiff_t kLongSpan = 16;
 };
 
-
 }  // namespace lumbra

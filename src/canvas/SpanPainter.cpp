@@ -9,11 +9,29 @@ void SpanPainter::paint(std::int64_t y, std::int64_t left, std::int64_t right) {
     left = std::max<std::int64_t>(left, 0);
     right = std::min<std::int64_t>(right, surface_.width() - 1);
     if (left > right) return;
+    if (gathered_) {
+        gathered_->add(y, {left, right});
+        return;
+    }
+    if (clip_)
+        clip_->forEachSpan(y, left, right, [&](std::int64_t l, std::int64_t r) { combine(y, l, r); });
+    else
+        combine(y, left, right);
+}
+
+void SpanPainter::combine(std::int64_t y, std::int64_t left, std::int64_t right) {
     std::uint32_t* row = surface_.bits() + std::size_t(y) * std::size_t(surface_.width());
     // Shapes are painted row after row downward; on a wide surface the next row is far away in memory,
     // so its fetch starts now rather than when the row is reached.
     if (y + 1 < surface_.height()) __builtin_prefetch(row + surface_.width() + left, 1);
-    op_.apply(row + left, row + right + 1);
+    if (brush_) {
+        for (std::int64_t x = left; x <= right; ++x) {
+            const RasterOp& op = brush_->at(x, y);
+            row[x] = (row[x] & op.keep) ^ op.flip;
+        }
+    } else {
+        op_.apply(row + left, row + right + 1);
+    }
     minX_ = std::min(minX_, left);
     maxX_ = std::max(maxX_, right);
     minY_ = std::min(minY_, y);

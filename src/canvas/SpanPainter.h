@@ -2,16 +2,27 @@
 
 #include <cstdint>
 
+#include "canvas/Brush.h"
+#include "canvas/ClipRegion.h"
 #include "canvas/RasterOp.h"
+#include "canvas/RowSpans.h"
 #include "canvas/Surface.h"
 
 namespace lumbra {
 
 // Combines row spans of a shape with a surface through one raster operation, clipped to the surface, and
-// keeps the rectangle it touched.
+// keeps the rectangle it touched. It can instead combine through a brush's operations and within a clip
+// region, or gather the spans, clipped to the surface, for a shape made of several parts.
 class SpanPainter {
 public:
     SpanPainter(Surface& surface, RasterOp op) : surface_(surface), op_(op) {}
+    // `clip` (none: the whole surface) must outlive the painter.
+    SpanPainter(Surface& surface, const BrushOp& brush, const ClipRegion* clip)
+        : surface_(surface),
+          op_(brush.uniformOp()),
+          brush_(brush.isUniform() ? nullptr : &brush),
+          clip_(clip) {}
+    SpanPainter(Surface& surface, RowSpans& gathered) : surface_(surface), gathered_(&gathered) {}
 
     int width() const { return surface_.width(); }
     int height() const { return surface_.height(); }
@@ -21,8 +32,13 @@ public:
     PixelRect touched() const;
 
 private:
+    void combine(std::int64_t y, std::int64_t left, std::int64_t right);
+
     Surface& surface_;
     RasterOp op_;
+    const BrushOp* brush_ = nullptr;
+    const ClipRegion* clip_ = nullptr;
+    RowSpans* gathered_ = nullptr;
     std::int64_t minX_ = INT64_MAX;
     std::int64_t maxX_ = INT64_MIN;
     std::int64_t minY_ = INT64_MAX;

@@ -129,12 +129,19 @@ PixelRect PixelRect::united(const PixelRect& other) const {
 }
 
 Surface::Surface(int width, int height, std::uint32_t colour) {
-    if (width <= 0 || height <= 0) return;
+    *this = unfilled(width, height);
+    fill(colour);
+}
+
+Surface Surface::unfilled(int width, int height) {
+    Surface surface;
+    if (width <= 0 || height <= 0) return surface;
     const std::uint64_t count = std::uint64_t(width) * std::uint64_t(height);
-    if (count > pixels_.max_size()) throw std::bad_alloc();
-    pixels_.assign(std::size_t(count), colour);
-    width_ = width;
-    height_ = height;
+    if (count > surface.pixels_.max_size()) throw std::bad_alloc();
+    surface.pixels_.resize(std::size_t(count));
+    surface.width_ = width;
+    surface.height_ = height;
+    return surface;
 }
 
 void Surface::fill(std::uint32_t colour) { std::fill(pixels_.begin(), pixels_.end(), colour); }

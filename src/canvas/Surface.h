@@ -1,10 +1,40 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <span>
+#include <utility>
 #include <vector>
 
+#include "canvas/Grid.h"
+#include "canvas/RowSpans.h"
+#include "canvas/ShapeStyle.h"
+#include "canvas/TernaryOp.h"
+
 namespace lumbra {
+
+// Leaves the pixels of a new surface unwritten, for one that is written whole next (decoded, composed):
+// each pixel is then written once, not cleared first.
+template <class T>
+struct UnfilledAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = UnfilledAllocator<U>;
+    };
+    UnfilledAllocator() = default;
+    template <class U>
+    UnfilledAllocator(const UnfilledAllocator<U>&) noexcept {}
+    template <class U>
+    void construct(U* at) noexcept {
+        ::new (static_cast<void*>(at)) U;
+    }
+    template <class U, class... Arguments>
+    void construct(U* at, Arguments&&... arguments) {
+        ::new (static_cast<void*>(at)) U(std::forward<Arguments>(arguments)...);
+    }
+    friend bool operator==(const UnfilledAllocator&, const UnfilledAllocator&) { return true; }
+};
 
 // A rectangle of whole pixels; the result of a primitive is the area it touched, for repainting.
 struct PixelRect {
@@ -26,6 +56,27 @@ struct Pen {
     int drawMode = 13;
 };
 
+// Where a blit puts its pixels: the box from (x, y) spanning width x height pixels; a negative width or
+// height runs the other way from (x, y) and mirrors the source along that axis.
+struct BlitTarget {
+    std::int64_t x = 0;
+    std::int64_t y = 0;
+    std::int64_t width = 0;
+    std::int64_t height = 0;
+};
+
+class Surface;
+
+// The part of a picture that a blit reads: width x height pixels from (x, y), which may reach beyond
+// the picture (those pixels are not read and their targets left alone). Signs mirror as BlitTarget's do.
+struct BlitSource {
+    const Surface* pixels = nullptr;
+    std::int64_t x = 0;
+    std::int64_t y = 0;
+    std::int64_t width = 0;
+    std::int64_t height = 0;
+};
+
 // Pixels plus the drawing primitives. Pixels are 32 bits, 0x..RRGGBB, row after row with no padding,
 // the layout of QImage::Format_RGB32. Drawing combines only the 24 colour bits and leaves the top byte
 // of every pixel as it was. Coordinates are pixels as floats; pixel (i, j) is the point (i, j).
@@ -36,6 +87,8 @@ public:
     Surface() = default;
     // Empty when width or height is 0 or less; throws std::bad_alloc when the pixels cannot be held.
     Surface(int width, int height, std::uint32_t colour = 0);
+    // The same, its pixels unwritten: for a surface that the caller writes whole before reading it.
+    static Surface unfilled(int width, int height);
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -64,10 +117,30 @@ public:
     // One dot of the pen's width centred on the rounded position.
     PixelRect point(float x, float y, const Pen& pen);
 
+    // Shapes drawn in a ShapeStyle: a styled pen, a brush and a clip region, each pixel combined once.
+    // The chain of segments through the points, with the style's pen (the brush is not used).
+    PixelRect polyline(std::span<const PixelPoint> points, const ShapeStyle& style);
+    // Closed polygons, polygon i being the next counts[i] points: the edges with the pen, the pixels inside
+    // by the fill rule (see PolygonFill.h) with the brush.
+    PixelRect polygons(std::span<const PixelPoint> points, std::span<const int> counts, FillRule rule,
+                       const ShapeStyle& style);
+    // The ellipse in the box with these opposite corners (both spanned), outlined as circle() outlines;
+    // without a pen the brush covers the whole ellipse.
+    PixelRect ellipse(PixelPoint corner1, PixelPoint corner2, const ShapeStyle& style);
+    // Every pixel of the area with the brush (rows of `area` beyond the surface are ignored).
+    PixelRect fill(const RowSpans& area, const Brush& brush, int drawMode, const ClipRegion* clip);
+    // Every pixel of the region with the brush.
+    PixelRect fill(const ClipRegion& region, const Brush& brush, int drawMode, const ClipRegion* clip);
+    // Each target pixel combined with the source pixel that falls on it (nearest, when the sizes differ)
+    // and the brush's colour there, through the ternary operation. Without a source (or when the
+    // operation does not read it) the source is black; without a brush the pattern is black.
+    PixelRect blit(const BlitTarget& target, const BlitSource& source, TernaryOp op, const Brush* brush,
+                   const ClipRegion* clip);
+
 private:
     int width_ = 0;
     int height_ = 0;
-    std::vector<std::uint32_t> pixels_;
+    std::vector<std::uint32_t, UnfilledAllocator<std::uint32_t>> pixels_;
 };
 
 }  // namespace lumbra

@@ -508,6 +508,18 @@ void decodeBmpPixels(std::span<const std::uint8_t> file, const BmpLayout& layout
     }
 }
 
+bool hasOnlyOpaquePixels(const BmpLayout& layout) {
+    switch (layout.encoding) {
+        case BmpEncoding::Indexed:
+        case BmpEncoding::Rgb24:
+            return true;
+        case BmpEncoding::BitFields:
+            return layout.alpha.mask == 0;
+        default:
+            return false;
+    }
+}
+
 Surface readBmp(std::span<const std::uint8_t> file, const EmbeddedPictureDecoder& decodeEmbedded) {
     const BmpLayout layout = readBmpLayout(file);
     Surface target(layout.width, layout.height);

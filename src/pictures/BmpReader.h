@@ -72,6 +72,10 @@ BmpLayout readBmpLayout(std::span<const std::uint8_t> file);
 void decodeBmpPixels(std::span<const std::uint8_t> file, const BmpLayout& layout, Surface& target,
                      const EmbeddedPictureDecoder& decodeEmbedded = {});
 
+// Whether every pixel decoded from this layout has full alpha: no alpha channel, and no pixel that RLE may
+// leave unwritten. (An embedded picture is not known before it is decoded.)
+bool hasOnlyOpaquePixels(const BmpLayout& layout);
+
 // The whole picture: the layout, then a surface of its size, then the pixels.
 Surface readBmp(std::span<const std::uint8_t> file, const EmbeddedPictureDecoder& decodeEmbedded = {});
 

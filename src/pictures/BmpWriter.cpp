@@ -1,5 +1,6 @@
 #include "pictures/BmpWriter.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <stdexcept>
@@ -10,6 +11,7 @@ namespace {
 constexpr std::uint32_t kFileHeaderBytes = 14;
 constexpr std::uint32_t kInfoHeaderBytes = 40;
 constexpr std::uint32_t kHeaderBytes = kFileHeaderBytes + kInfoHeaderBytes;
+static_assert(kHeaderBytes == kBmpHeaderBytes);
 constexpr std::uint32_t kPixelsPerMetreAt96Dpi = 3780;
 
 // Bytes of one saved row: three per pixel, padded to a multiple of four.
@@ -29,8 +31,10 @@ void store32(std::uint8_t* at, std::uint32_t value) {
     }
 }
 
-void writeHeaders(const Surface& image, std::uint8_t* file) {
-    const std::uint32_t imageBytes = std::uint32_t(rowBytes(image.width()) * std::uint64_t(image.height()));
+void writeHeaders(int width, int height, std::uint8_t* file) {
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    const std::uint32_t imageBytes = std::uint32_t(rowBytes(width) * std::uint64_t(height));
     const struct {
         std::uint32_t value;
         int bytes;
@@ -42,8 +46,8 @@ void writeHeaders(const Surface& image, std::uint8_t* file) {
         {kHeaderBytes, 4},
         // BITMAPINFOHEADER; a positive height stores the rows from the bottom up
         {kInfoHeaderBytes, 4},
-        {std::uint32_t(image.width()), 4},
-        {std::uint32_t(image.height()), 4},
+        {std::uint32_t(width), 4},
+        {std::uint32_t(height), 4},
         {1, 2},   // planes
         {24, 2},  // bits per pixel
         {0, 4},   // BI_RGB: not compressed
@@ -83,17 +87,34 @@ std::uint64_t bmpFileSize(int width, int height) {
     return kHeaderBytes + rowBytes(width) * std::uint64_t(height);
 }
 
-void encodeBmpInto(const Surface& image, std::span<std::uint8_t> file) {
-    if (file.size() != checkedFileSize(image))
-        throw std::length_error("the buffer does not fit the BMP file");
-    writeHeaders(image, file.data());
-    const std::size_t stride = std::size_t(rowBytes(image.width()));
-    const std::size_t padding = stride - std::size_t(image.width()) * 3;
-    std::uint8_t* row = file.data() + kHeaderBytes;
-    for (int y = image.height() - 1; y >= 0; --y, row += stride) {
+std::size_t bmpRowBytes(int width) { return std::size_t(rowBytes(std::max(width, 0))); }
+
+void encodeBmpHeaders(const Surface& image, std::span<std::uint8_t, kBmpHeaderBytes> headers) {
+    checkedFileSize(image);
+    writeHeaders(image.width(), image.height(), headers.data());
+}
+
+void encodeBmpRows(const Surface& image, int firstRow, int rowCount, std::span<std::uint8_t> rows) {
+    const std::size_t stride = bmpRowBytes(image.width());
+    if (firstRow < 0 || rowCount < 0 || firstRow + rowCount > std::max(image.height(), 0) ||
+        rows.size() != stride * std::size_t(rowCount))
+        throw std::length_error("the rows do not fit the BMP file");
+    const std::size_t padding = stride - std::size_t(std::max(image.width(), 0)) * 3;
+    std::uint8_t* row = rows.data();
+    // The file's first row is the image's bottom one.
+    for (int fileRow = firstRow; fileRow < firstRow + rowCount; ++fileRow, row += stride) {
+        const int y = image.height() - 1 - fileRow;
         writeRow(image.bits() + std::size_t(y) * std::size_t(image.width()), image.width(), row);
         std::memset(row + stride - padding, 0, padding);
     }
+}
+
+void encodeBmpInto(const Surface& image, std::span<std::uint8_t> file) {
+    if (file.size() != checkedFileSize(image))
+        throw std::length_error("the buffer does not fit the BMP file");
+    encodeBmpHeaders(image, file.first<kBmpHeaderBytes>());
+    if (image.isEmpty()) return;
+    encodeBmpRows(image, 0, image.height(), file.subspan(kBmpHeaderBytes));
 }
 
 std::vector<std::uint8_t> encodeBmp(const Surface& image) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -17,6 +18,19 @@ inline constexpr std::uint64_t kLargestBmpFile = 0xFFFFFFFFu;
 
 // The size in bytes of the BMP file of an image of this size; an empty image is the headers alone.
 std::uint64_t bmpFileSize(int width, int height);
+
+// The file and info headers come first, then the rows.
+inline constexpr std::size_t kBmpHeaderBytes = 54;
+
+// Bytes of one row of the file: three a pixel, padded to a multiple of four.
+std::size_t bmpRowBytes(int width);
+
+// The file in parts, so that a large one can go out through a small buffer: the headers, then rows of
+// the file from `firstRow` (the file's row 0 is the image's bottom row), `rows` holding exactly
+// rowCount * bmpRowBytes() bytes. Throw std::length_error when a part does not fit or the file would be
+// larger than kLargestBmpFile.
+void encodeBmpHeaders(const Surface& image, std::span<std::uint8_t, kBmpHeaderBytes> headers);
+void encodeBmpRows(const Surface& image, int firstRow, int rowCount, std::span<std::uint8_t> rows);
 
 // Writes the image's BMP file into `file`, which holds exactly bmpFileSize() bytes, so that a caller can
 // encode straight into memory of its own. Throws std::length_error when `file` has another size or the

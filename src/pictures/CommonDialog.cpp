@@ -42,8 +42,12 @@ void CommonDialog::takeFile(const std::optional<QString>& chosen) {
         cancelled();
         return;
     }
-    fileName_ = *chosen;
-    fileTitle_ = QFileInfo(*chosen).fileName();
+    acceptFile(*chosen);
+}
+
+void CommonDialog::acceptFile(const QString& path) {
+    fileName_ = path;
+    fileTitle_ = QFileInfo(path).fileName();
 }
 
 void CommonDialog::takeColour(const std::optional<Colour>& chosen) {

@@ -44,6 +44,9 @@ public:
     QString fileName() const { return fileName_; }
     // The chosen file's name without its folder.
     QString fileTitle() const { return fileTitle_; }
+    // Takes a file chosen outside the dialog, named on the command line or dropped on the window, as
+    // though the dialog had returned it.
+    void acceptFile(const QString& path);
 
     void setColor(Colour colour) { colour_ = colour; }
     Colour color() const { return colour_; }

@@ -19,6 +19,7 @@
 #include "canvas/ImageBridge.h"
 #include "pictures/BmpReader.h"
 #include "pictures/SizeGuard.h"
+#include "pictures/metafile/MetafilePicture.h"
 #include "runtime/IoFailure.h"
 #include "runtime/RuntimeError.h"
 
@@ -98,17 +99,37 @@ const char* qtFormatOf(const QByteArray& bytes) {
     return nullptr;
 }
 
-// Reads the reader's current image, after asking the size guard about the size its header claims.
-QImage readGuarded(QImageReader& reader) {
+// Reads the reader's current image into a picture, after asking the size guard about the size its header
+// claims. Pixels that Qt decodes in our own layout (a JPEG's) go straight into the picture's surface: Qt's
+// reader fills an image that views it when size and format match, so the decode is the only copy.
+Picture readGuarded(QImageReader& reader) {
     const QSize size = reader.size();
     if (!size.isEmpty()) guardPictureSize(size.width(), size.height());
-    QImage image;
-    if (reader.read(&image)) return image;
+    const QImage::Format format = reader.imageFormat();
+    const bool ourLayout = format == QImage::Format_RGB32 || format == QImage::Format_ARGB32;
+    Surface pixels = ourLayout && !size.isEmpty() ? Surface(size.width(), size.height()) : Surface();
+    QImage image = pixels.isEmpty() ? QImage()
+                                    : QImage(reinterpret_cast<uchar*>(pixels.bits()), pixels.width(),
+                                             pixels.height(), qsizetype(pixels.width()) * 4, format);
+    if (reader.read(&image)) {
+        const bool intoOurs =
+            !pixels.isEmpty() && image.constBits() == reinterpret_cast<uchar*>(pixels.bits());
+        if (!intoOurs) {
+            // Turned by the camera's orientation, say, or larger than the header said: Qt's GIF reader
+            // names the first frame's size and an icon's the size its directory gives a PNG image.
+            guardPictureSize(image.width(), image.height());
+            return pictureFromImage(image);
+        }
+        return Picture(std::move(pixels),
+                       format == QImage::Format_RGB32 ? Picture::Alpha::Opaque : Picture::Alpha::Unknown);
+    }
     // Qt says no more than that it failed. When the header was fine and its pixels cannot be held, the
     // failure was the allocation's, not the file's.
     if (!size.isEmpty() && QImage(size, QImage::Format_ARGB32).isNull()) raiseError(kOutOfMemory);
     raiseError(kInvalidPicture);
 }
+
+constexpr qint64 kMostIconImages = 256;
 
 // How much of a picture an icon image holds: pixels first, then bits a pixel, then alpha.
 struct IconRank {
@@ -127,13 +148,18 @@ IconRank rankOf(const QImageReader& reader) {
 
 // An icon file holds one picture in several sizes and depths; the largest, deepest one is the one worth
 // editing. When it does not decode, the next one in that order is taken.
-QImage readRichestIcon(QImageReader& reader) {
+Picture readRichestIcon(QImageReader& reader) {
     struct Entry {
         int index;
         IconRank rank;
     };
+    // Each entry of the directory takes 16 bytes after a header of 6: a count the file has no room for is
+    // a header that lies. Qt reads an entry's image header each time it is asked about it, so tens of
+    // thousands of entries would take seconds; real icons hold a few dozen, and the first 256 are looked at.
+    const qint64 room = std::max<qint64>(reader.device()->size() - 6, 0) / 16;
+    const int listed = int(std::min<qint64>({reader.imageCount(), room, kMostIconImages}));
     std::vector<Entry> entries;
-    for (int i = 0; i < reader.imageCount(); ++i)
+    for (int i = 0; i < listed; ++i)
         if (reader.jumpToImage(i)) entries.push_back({i, rankOf(reader)});
     std::stable_sort(entries.begin(), entries.end(),
                      [](const Entry& a, const Entry& b) { return a.rank > b.rank; });
@@ -149,7 +175,14 @@ QImage readRichestIcon(QImageReader& reader) {
     throw firstFailure;
 }
 
-QImage readWithQt(const QByteArray& bytes, const char* format) {
+// Qt's GIF reader decodes onto the whole logical screen, whose size only the file's header gives.
+void guardGifScreen(const QByteArray& bytes) {
+    if (bytes.size() < 10) return;
+    const auto word = [&bytes](int at) { return std::uint8_t(bytes[at]) | std::uint8_t(bytes[at + 1]) << 8; };
+    guardPictureSize(word(6), word(8));
+}
+
+Picture readWithQt(const QByteArray& bytes, const char* format) {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
@@ -159,6 +192,7 @@ QImage readWithQt(const QByteArray& bytes, const char* format) {
     reader.setAutoTransform(true);
     QImageReader::setAllocationLimit(kQtAllocationLimitMiB);
     const std::string_view name(format);
+    if (name == "gif") guardGifScreen(bytes);
     if (name == "ico" || name == "cur") return readRichestIcon(reader);
     return readGuarded(reader);
 }
@@ -167,17 +201,25 @@ QImage readWithQt(const QByteArray& bytes, const char* format) {
 Surface decodeEmbeddedPicture(BmpEncoding encoding, std::span<const std::uint8_t> stream) {
     const QByteArray bytes =
         QByteArray::fromRawData(reinterpret_cast<const char*>(stream.data()), qsizetype(stream.size()));
-    return pictureFromImage(readWithQt(bytes, encoding == BmpEncoding::Jpeg ? "jpeg" : "png")).pixels();
+    return readWithQt(bytes, encoding == BmpEncoding::Jpeg ? "jpeg" : "png").pixels();
 }
 
 }  // namespace
 
-Picture loadPicture(const QString& path) {
-    const QByteArray bytes = readWholeFile(path);
-    if (isBmpFile(bytesOf(bytes))) return Picture(readBmp(bytesOf(bytes), decodeEmbeddedPicture));
+Picture loadPicture(const QString& path) { return readPicture(readWholeFile(path)); }
+
+Picture readPicture(const QByteArray& bytes) {
+    if (isBmpFile(bytesOf(bytes))) {
+        const BmpLayout layout = readBmpLayout(bytesOf(bytes));
+        Surface pixels = Surface::unfilled(layout.width, layout.height);  // the decode writes every pixel
+        decodeBmpPixels(bytesOf(bytes), layout, pixels, decodeEmbeddedPicture);
+        return Picture(std::move(pixels),
+                       hasOnlyOpaquePixels(layout) ? Picture::Alpha::Opaque : Picture::Alpha::Unknown);
+    }
+    if (metafile::isMetafileContent(bytesOf(bytes))) return metafile::metafilePicture(bytes);
     const char* format = qtFormatOf(bytes);
     if (format == nullptr) raiseError(kInvalidPicture);
-    return pictureFromImage(readWithQt(bytes, format));
+    return readWithQt(bytes, format);
 }
 
 }  // namespace lumbra

@@ -4,8 +4,11 @@
 
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <span>
+#include <vector>
 
 #include "pictures/BmpWriter.h"
 #include "runtime/IoFailure.h"
@@ -38,8 +41,8 @@ int openFailureCause(const QString& path, int callError) {
 
 // Qt hands back a short count, and no error, when the system took only part of the data (a file-size
 // limit, a disk filling up): the rest goes out until a write takes nothing, and that write's errno is the
-// cause. The file is then flushed to the disk here, because some file systems report a full disk only
-// then and QSaveFile's own flush ignores a failure.
+// cause. The file is flushed to the disk here (syncToDisk), because some file systems report a full disk
+// only then and QSaveFile's own flush ignores a failure.
 void writeAll(QSaveFile& file, std::span<const std::uint8_t> bytes) {
     while (!bytes.empty()) {
         errno = 0;
@@ -47,15 +50,19 @@ void writeAll(QSaveFile& file, std::span<const std::uint8_t> bytes) {
         if (written <= 0) failWith(errno);
         bytes = bytes.subspan(std::size_t(written));
     }
+}
+
+void syncToDisk(QSaveFile& file) {
     errno = 0;
     if (::fsync(file.handle()) != 0) failWith(errno);
 }
+
+constexpr std::size_t kBandBytes = std::size_t(4) << 20;
 
 }  // namespace
 
 void savePicture(const QString& path, const Surface& image) {
     if (bmpFileSize(image.width(), image.height()) > kLargestBmpFile) throw fileFailure(EFBIG);
-    const std::vector<std::uint8_t> bmp = encodeBmp(image);
     // Leaving without commit() removes the temporary file and keeps the old one.
     QSaveFile file(path);
     errno = 0;
@@ -63,7 +70,21 @@ void savePicture(const QString& path, const Surface& image) {
         const int callError = errno;
         failWith(openFailureCause(path, callError));
     }
-    writeAll(file, bmp);
+    // The file goes out through one buffer of a few megabytes, encoded a band of rows at a time: a large
+    // canvas needs no second copy of itself in memory, and the buffer stays warm in the cache.
+    std::array<std::uint8_t, kBmpHeaderBytes> headers{};
+    encodeBmpHeaders(image, headers);
+    writeAll(file, headers);
+    const std::size_t stride = bmpRowBytes(image.width());
+    const int band = image.isEmpty() ? 0 : int(std::max<std::size_t>(1, kBandBytes / stride));
+    std::vector<std::uint8_t> rows(stride * std::size_t(std::min(band, std::max(image.height(), 0))));
+    for (int first = 0; !image.isEmpty() && first < image.height(); first += band) {
+        const int count = std::min(band, image.height() - first);
+        const std::span<std::uint8_t> part(rows.data(), stride * std::size_t(count));
+        encodeBmpRows(image, first, count, part);
+        writeAll(file, part);
+    }
+    syncToDisk(file);
     errno = 0;
     if (!file.commit()) failWith(errno);
 }

@@ -5,12 +5,14 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
 #include <algorithm>
 #include <vector>
 
 #include "runtime/MessageBoxCodes.h"
+#include "runtime/RuntimeError.h"
 #include "runtime/Twips.h"
 
 namespace lumbra {
@@ -75,6 +77,13 @@ protected:
     }
 };
 
+// The picture formats taken from another program's offer, in this order: lossless ones first, each one
+// that our picture loader reads.
+constexpr const char* kPictureFormats[] = {"image/png",      "image/bmp",  "image/x-bmp",
+                                           "image/x-ms-bmp", "image/jpeg", "image/gif"};
+// What a Qt program offers its own decoded images as.
+constexpr char kQtImageFormat[] = "application/x-qt-image";
+
 bool hasCancel(const std::vector<ButtonChoice>& choices) {
     return std::any_of(choices.begin(), choices.end(),
                        [](const ButtonChoice& choice) { return choice.result == msgbox::kCancel; });
@@ -108,8 +117,38 @@ void QtClipboard::clear() { QGuiApplication::clipboard()->clear(); }
 
 void QtClipboard::setImage(const QImage& image) {
     // The clipboard keeps its own copy: the image may only be a view of pixels that change later.
-    QGuiApplication::clipboard()->setImage(image.copy());
+    QImage kept = image.copy();
+    if (kept.isNull() != image.isNull()) raiseError(kOutOfMemory);
+    auto* offer = new QMimeData;
+    offer->setImageData(std::move(kept));
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->setMimeData(offer);
+    // The clipboard hands back whatever its owner offers: when that is not our offer, another program
+    // kept the clipboard.
+    if (clipboard->mimeData() != offer) raiseError(kCannotOpenClipboard);
 }
+
+ClipboardOffer QtClipboard::picture() const {
+    const QMimeData* offer = QGuiApplication::clipboard()->mimeData();
+    if (offer == nullptr) raiseError(kCannotOpenClipboard);
+    const QStringList formats = offer->formats();
+    for (const char* wanted : kPictureFormats) {
+        for (const QString& format : formats) {
+            if (format.compare(QLatin1String(wanted), Qt::CaseInsensitive) != 0) continue;
+            QByteArray file = offer->data(format);
+            // An owner that lists a picture and then does not hand it over has hung or gone away.
+            if (file.isEmpty()) raiseError(kCannotOpenClipboard);
+            return {std::move(file), {}};
+        }
+    }
+    // A Qt program of this process (this one, after a copy) leaves an image that is decoded already.
+    if (!formats.contains(QLatin1String(kQtImageFormat))) return {};
+    QImage image = qvariant_cast<QImage>(offer->imageData());
+    if (image.isNull()) raiseError(kCannotOpenClipboard);
+    return {{}, std::move(image)};
+}
+
+void QtBeep::beep() { QApplication::beep(); }
 
 void QtProgramEnd::end() {
     // Leaves every event loop, nested modal ones included, so no further handler runs.

@@ -18,6 +18,12 @@ class QtClipboard : public ClipboardPort {
 public:
     void clear() override;
     void setImage(const QImage& image) override;
+    ClipboardOffer picture() const override;
+};
+
+class QtBeep : public BeepPort {
+public:
+    void beep() override;
 };
 
 class QtProgramEnd : public ProgramEndPort {

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "runtime/PixelArtIcon.h"
+
 // The artwork is compiled into a static library, whose resource registration the linker drops
 // unless something calls it. Q_INIT_RESOURCE must be used outside any namespace.
 static void registerArtworkResources() { Q_INIT_RESOURCE(artwork); }
@@ -25,11 +27,6 @@ QPixmap programArt32() { return art(QStringLiteral("program32")); }
 
 QPixmap programArt16() { return art(QStringLiteral("program16")); }
 
-QIcon programIcon() {
-    QIcon icon;
-    icon.addPixmap(programArt16());
-    icon.addPixmap(programArt32());
-    return icon;
-}
+QIcon programIcon() { return pixelArtIcon({programArt16(), programArt32()}); }
 
 }  // namespace lumbra

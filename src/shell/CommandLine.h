@@ -7,14 +7,16 @@ namespace lumbra {
 
 // What the program was asked to do from its command line.
 struct CommandLine {
-    enum class Task { Window, Convert, Help, Wrong };
+    enum class Task { Window, Open, Convert, Help, Wrong };
     Task task = Task::Window;
-    QString input{};   // for Convert
+    QString input{};   // for Open and Convert: the picture to read
     QString output{};  // for Convert
 };
 
-// Reads the arguments that follow the program's name. "--convert INPUT OUTPUT" and "--help" are the
-// options; "--" ends them, so that a file named like an option is still a file. Anything else is wrong.
+// Reads the arguments that follow the program's name: a picture file to open in the window, or one of the
+// options "--convert INPUT OUTPUT" and "--help". "--" ends the options, so that a file named like an
+// option is still a file; without it, an argument that starts with a dash is an option, and an unknown
+// one is wrong. More than one picture is wrong too: the window has one canvas.
 CommandLine readCommandLine(const QStringList& arguments);
 
 // The line that says how to call the program, and the help that --help prints.

@@ -1,3 +1,4 @@
+#include "/tmp/outside/stamp.h"
 #include "shell/Form1.h"
 
 #include <QCloseEvent>
@@ -6,13 +7,17 @@
 
 #include "canvas/ImageBridge.h"
 #include "canvas/Viewport.h"
+#include "pictures/ClipboardPicture.h"
 #include "pictures/FileCommands.h"
 #include "pictures/PictureLoader.h"
 #include "pictures/PictureSaver.h"
+#include "pictures/WindowPrint.h"
+#include "runtime/BusyCursor.h"
 #include "runtime/Conversions.h"
 #include "runtime/MessageBoxCodes.h"
 #include "runtime/Twips.h"
 #include "shell/Artwork.h"
+#include "shell/FileDrop.h"
 #include "shell/Form2.h"
 #include "shell/Placement.h"
 
@@ -48,6 +53,7 @@ Form1::Form1(Platform& platform, AppTitle& app)
     createControls(client);
     createMenus();
     wireEvents();
+    new FileDrop(*this, [this](const QString& file) { guarded([&] { Form_OLEDragDrop(file); }); });
     // A fixed border: the window cannot be resized or maximised.
     setFixedSize(sizeHint());
     app_.showOn(*this);
@@ -118,15 +124,44 @@ void Form1::HScroll1_Scroll() { HScroll1_Change(); }
 void Form1::VScroll1_Change() { followVerticalBar(*Picture2, *VScroll1); }
 void Form1::VScroll1_Scroll() { VScroll1_Change(); }
 
+void Form1::MnuNuevo_Click() {
+    Picture2->setPicture(Picture());
+    setWindowTitle(QStringLiteral("Lumbra - Dibujo"));
+    app_.setTitle(QStringLiteral("Lumbra - Dibujo"));
+}
+
 void Form1::MnuAbrir_Click() {
     configureFileDialog(CMDialog1, kOpenFilter);
     ResumeNext next(Err);
     next([this] { CMDialog1.setAction(CommonDialog::Open); });
     if (Err.number() != 0) return;
-    next([this] { Picture2->setPicture(loadPicture(CMDialog1.fileName())); });
+    openChosenFile(next, [this] { return loadPicture(CMDialog1.fileName()); });
+}
+
+void Form1::openFromOutside(const QString& path, const std::function<Picture()>& read) {
+    guarded([&] { openOutsideFile(path, read); });
+}
+
+void Form1::Form_OLEDragDrop(const QString& fileName) {
+    openOutsideFile(fileName, [&fileName] { return loadPicture(fileName); });
+}
+
+void Form1::openOutsideFile(const QString& path, const std::function<Picture()>& read) {
+    CMDialog1.acceptFile(path);
+    ResumeNext next(Err);
+    openChosenFile(next, read);
+}
+
+void Form1::openChosenFile(ResumeNext& next, const std::function<Picture()>& read) {
+    next([&] {
+        const BusyCursor busy;
+        stamp("open"); auto pic = read(); stamp("taken");
+        Picture2->setPicture(pic); stamp("set");
+    });
     const RuntimeError loading = Err.last();
     setUpScrollRanges(next, *Picture2, *HScroll1, *VScroll1);
     applyCaptionRule(next, *this, app_, CMDialog1);
+    stamp("opened");
     if (Err.number() == kInvalidPicture) showInvalidPictureMessage(platform_.messages);
     // A file that could not be read at all is named, with the reason, rather than passed over in silence.
     if (isFileFailure(loading)) showFileFailureMessage(platform_.messages, CMDialog1, loading, false);
@@ -164,11 +199,28 @@ void Form1::MnuPegardesde_Click() {
     next([this] {
         const Picture picture = loadPicture(RutaPegada);
         platform_.clipboard.clear();
-        platform_.clipboard.setImage(imageView(picture));
+        // A metafile leaves as the picture it draws on white, as a bitmap.
+        platform_.clipboard.setImage(pictureImage(picture, 0xFFFFFF));
     });
     if (Err.number() == 0) return;
     if (Err.number() == kInvalidPicture) showInvalidPictureMessage(platform_.messages);
     if (isFileFailure(loading)) showFileFailureMessage(platform_.messages, CMDialog4, loading, false);
+}
+
+void Form1::MnuDeshacer_Click() { followHistoryStep(Picture2->undo()); }
+
+void Form1::MnuRehacer_Click() { followHistoryStep(Picture2->redo()); }
+
+void Form1::followHistoryStep(bool sizeChanged) {
+    if (!sizeChanged) return;
+    // The canvas took another size back: the bars follow it as they do after an open.
+    ResumeNext next(Err);
+    setUpScrollRanges(next, *Picture2, *HScroll1, *VScroll1);
+}
+
+void Form1::showHistorySteps() {
+    MnuDeshacer->setEnabled(Picture2->canUndo());
+    MnuRehacer->setEnabled(Picture2->canRedo());
 }
 
 void Form1::MnuSale_Click() {
@@ -176,6 +228,31 @@ void Form1::MnuSale_Click() {
         toInt16(platform_.messages.show(QStringLiteral("¿Desea salir del Lumbra"),
                                         msgbox::kYesNo | msgbox::kQuestion, QStringLiteral("Velumbra")));
     if (answer == msgbox::kYes) platform_.programEnd.end();
+}
+
+void Form1::MnuBorrar_Click() { Picture2->cls(); }
+
+void Form1::MnuCopiaporta_Click() {
+    ResumeNext next(Err);
+    next([this] { platform_.clipboard.setImage(imageView(Picture2->image())); });
+    if (Err.number() != 0) platform_.beep.beep();
+}
+
+void Form1::MnuPegaporta_Click() {
+    // The clipboard is read before the canvas changes, so that a clipboard without a picture, or one
+    // that cannot be read, leaves the canvas as it was. Assigning the picture discards the drawing.
+    const Picture pasted = pictureOnClipboard(platform_.clipboard);
+    if (pasted.isEmpty()) return;
+    Picture2->setPicture(pasted);
+}
+
+void Form1::mnuBorraimagen_Click() { Picture2->setPicture(Picture()); }
+
+void Form1::MnuImprimeimagen_Click() {
+    RuntimeError failure{0};
+    if (runCatching([this] { printForm(platform_.printer, *centralWidget()); }, failure)) return;
+    // Only a printer error is told; any other ends the command in silence.
+    if (failure.number == kPrinterError) showPrinterErrorMessage(platform_.messages);
 }
 
 void Form1::MnuModificacolores_Click() {

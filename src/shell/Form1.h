@@ -40,12 +40,16 @@ public:
 
     // Runs the Load handler, as the program does once before the window is first shown.
     void load();
+    // Opens a file named from outside the window, on the command line, as "&Abrir" opens the file that
+    // its dialog returns; `read` gives the picture: the loader's, or a reading already under way.
+    void openFromOutside(const QString& path, const std::function<Picture()>& read);
 
     // Handlers.
     void Form_Load();
     void Form_Resize();
     void Form_QueryUnload();
     void Form_Unload();
+    void Form_OLEDragDrop(const QString& fileName);
     void Command1_Click();
     void Command2_Click();
     void Command3_Click();
@@ -61,10 +65,18 @@ public:
     void HScroll1_Scroll();
     void VScroll1_Change();
     void VScroll1_Scroll();
+    void MnuNuevo_Click();
     void MnuAbrir_Click();
     void MnuGuardaco_Click();
     void MnuPegardesde_Click();
     void MnuSale_Click();
+    void MnuBorrar_Click();
+    void MnuCopiaporta_Click();
+    void MnuPegaporta_Click();
+    void mnuBorraimagen_Click();
+    void MnuImprimeimagen_Click();
+    void MnuDeshacer_Click();
+    void MnuRehacer_Click();
     void MnuModificacolores_Click();
     void MnuInvertircolo_Click();
     void MnuTrazo_Click(int index);
@@ -96,6 +108,8 @@ public:
     QAction* MnuPegaporta;
     QAction* mnuBorraimagen;
     QAction* MnuImprimeimagen;
+    QAction* MnuDeshacer;
+    QAction* MnuRehacer;
     QMenu* MnuOpciones;
     QAction* MnuModificacolores;
     QAction* MnuInvertircolo;
@@ -127,6 +141,12 @@ private:
         });
     }
     void onMenu(QAction* item, std::function<void()> handler);
+    void showHistorySteps();
+    void followHistoryStep(bool sizeChanged);
+    // What opening shares, once CMDialog1 names the file: the picture, the bars, the caption, the messages.
+    void openChosenFile(ResumeNext& next, const std::function<Picture()>& read);
+    // Opening a file named from outside: it stands in CMDialog1 as though the dialog had returned it.
+    void openOutsideFile(const QString& path, const std::function<Picture()>& read);
     ToolState tools() const { return {*Text1, *Check1, *Picture2}; }
     void guarded(const std::function<void()>& handler) { guard_.run(handler); }
     void closeAboutBox();

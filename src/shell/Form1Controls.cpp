@@ -17,7 +17,7 @@ void placeTwips(QWidget* control, int left, int top, int width, int height) {
 }
 
 // One item of a menu: a caption of "-" makes a separator. The window keeps the item in `item` and runs
-// `click` when it is chosen; items whose command is not built yet have no handler.
+// `click` when it is chosen.
 struct MenuItemRow {
     const char* name;
     const char* caption;
@@ -41,7 +41,7 @@ const std::vector<MenuRow>& menuTree() {
          "&Fila",
          &Form1::MnuFila,
          {
-             {"MnuNuevo", "&Nuevo", Qt::CTRL | Qt::Key_N, &Form1::MnuNuevo},
+             {"MnuNuevo", "&Nuevo", Qt::CTRL | Qt::Key_N, &Form1::MnuNuevo, &Form1::MnuNuevo_Click},
              {"MnuAbrir", "&Abrir", Qt::CTRL | Qt::Key_A, &Form1::MnuAbrir, &Form1::MnuAbrir_Click},
              {"MnuGuardaco", "&Guardar como", Qt::CTRL | Qt::Key_G, &Form1::MnuGuardaco,
               &Form1::MnuGuardaco_Click},
@@ -55,13 +55,22 @@ const std::vector<MenuRow>& menuTree() {
          "&Acciones",
          &Form1::MnuAcciones,
          {
-             {"MnuBorrar", "&Borrar", QKeyCombination(Qt::Key_Delete), &Form1::MnuBorrar},
-             {"MnuCopiaporta", "&Copiar al portapapeles", Qt::CTRL | Qt::Key_C, &Form1::MnuCopiaporta},
+             {"MnuBorrar", "&Borrar", QKeyCombination(Qt::Key_Delete), &Form1::MnuBorrar,
+              &Form1::MnuBorrar_Click},
+             {"MnuCopiaporta", "&Copiar al portapapeles", Qt::CTRL | Qt::Key_C, &Form1::MnuCopiaporta,
+              &Form1::MnuCopiaporta_Click},
              {"nada", "-", kNoShortcut},
-             {"MnuPegaporta", "&Pegar del portapapeles", Qt::CTRL | Qt::Key_V, &Form1::MnuPegaporta},
-             {"mnuBorraimagen", "&Borrar imagen...", Qt::CTRL | Qt::Key_B, &Form1::mnuBorraimagen},
+             {"MnuPegaporta", "&Pegar del portapapeles", Qt::CTRL | Qt::Key_V, &Form1::MnuPegaporta,
+              &Form1::MnuPegaporta_Click},
+             {"mnuBorraimagen", "&Borrar imagen...", Qt::CTRL | Qt::Key_B, &Form1::mnuBorraimagen,
+              &Form1::mnuBorraimagen_Click},
              {"nada6", "-", kNoShortcut},
-             {"MnuImprimeimagen", "&Imprimir imagen", Qt::CTRL | Qt::Key_P, &Form1::MnuImprimeimagen},
+             {"MnuImprimeimagen", "&Imprimir imagen", Qt::CTRL | Qt::Key_P, &Form1::MnuImprimeimagen,
+              &Form1::MnuImprimeimagen_Click},
+             {"nada7", "-", kNoShortcut},
+             {"MnuDeshacer", "&Deshacer", Qt::CTRL | Qt::Key_Z, &Form1::MnuDeshacer,
+              &Form1::MnuDeshacer_Click},
+             {"MnuRehacer", "&Rehacer", Qt::CTRL | Qt::Key_Y, &Form1::MnuRehacer, &Form1::MnuRehacer_Click},
          }},
         {"MnuOpciones",
          "&Opciones",
@@ -154,10 +163,14 @@ void Form1::createMenus() {
             }
             QAction* item = menuItem(menu, entry.name, QString::fromUtf8(entry.caption), entry.shortcut);
             this->*entry.item = item;
-            if (entry.click != nullptr) onMenu(item, [this, click = entry.click] { (this->*click)(); });
+            onMenu(item, [this, click = entry.click] { (this->*click)(); });
         }
     }
     MnuInvertircolo->setCheckable(true);
+    MnuRehacer->setShortcuts({Qt::CTRL | Qt::Key_Y, Qt::CTRL | Qt::SHIFT | Qt::Key_Z});
+    // Undo and redo are offered only when there is a step to take.
+    connect(Picture2, &PictureBox::historyChanged, this, &Form1::showHistorySteps);
+    showHistorySteps();
 
     // The pen widths: a control array of ten items with one handler that is given the index. Width 10 is
     // on Ctrl+F11, leaving Ctrl+F10 free.

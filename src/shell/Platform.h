@@ -12,6 +12,8 @@ struct Platform {
     ProgramEndPort& programEnd;
     DialogPort& dialogs;
     ClipboardPort& clipboard;
+    BeepPort& beep;
+    PrinterPort& printer;
 };
 
 }  // namespace lumbra

@@ -1,13 +1,16 @@
 #include <QApplication>
 #include <QTextStream>
 #include <cstdio>
+#include <optional>
 
 #include "runtime/AppTitle.h"
 #include "runtime/QtDialogPort.h"
 #include "runtime/QtPorts.h"
+#include "runtime/QtPrinter.h"
 #include "shell/CommandLine.h"
 #include "shell/Convert.h"
 #include "shell/Form1.h"
+#include "shell/PictureReading.h"
 #include "shell/Spanish.h"
 
 namespace {
@@ -35,6 +38,7 @@ int runWithoutWindow(const lumbra::CommandLine& line, char** argv) {
             });
             int onlyTheName = 1;
             QApplication application(onlyTheName, argv);
+    stamp("app");
             return lumbra::convertPicture(line.input, line.output, errors);
         }
         default:
@@ -43,8 +47,13 @@ int runWithoutWindow(const lumbra::CommandLine& line, char** argv) {
     }
 }
 
-int runWindow(int argc, char** argv) {
-    QApplication application(argc, argv);
+int runWindow(const lumbra::CommandLine& line, char** argv) {
+    // Qt is given no argument of ours: a file named like one of its own options is still a file.
+    int onlyTheName = 1;
+    QApplication application(onlyTheName, argv);
+    // A picture named on the command line decodes while the window is built and first painted.
+    std::optional<lumbra::PictureReading> reading;
+    if (line.task == lumbra::CommandLine::Task::Open) reading.emplace(line.input);
     QApplication::setApplicationName(QStringLiteral("lumbra"));
     QApplication::setDesktopFileName(QStringLiteral("lumbra"));
     lumbra::speakSpanish();
@@ -54,19 +63,28 @@ int runWindow(int argc, char** argv) {
     lumbra::QtProgramEnd programEnd;
     lumbra::QtDialogPort dialogs;
     lumbra::QtClipboard clipboard;
-    lumbra::Platform platform{messages, screen, programEnd, dialogs, clipboard};
+    lumbra::QtBeep beep;
+    lumbra::QtPrinter printer;
+    lumbra::Platform platform{messages, screen, programEnd, dialogs, clipboard, beep, printer};
     lumbra::AppTitle app(QStringLiteral("Lumbra"));
 
     lumbra::Form1 form(platform, app);
     form.load();
+    stamp("form built");
     form.show();
+    stamp("shown");
+    if (reading)
+        reading->whenDone([&] { form.openFromOutside(reading->path(), [&] { return reading->take(); }); });
     return QApplication::exec();
 }
 
 }  // namespace
 
+#include "/tmp/outside/stamp.h"
 int main(int argc, char** argv) {
+    stampZero(); stamp("main");
     const lumbra::CommandLine line = lumbra::readCommandLine(argumentsAfterTheName(argc, argv));
-    if (line.task != lumbra::CommandLine::Task::Window) return runWithoutWindow(line, argv);
-    return runWindow(argc, argv);
+    if (line.task == lumbra::CommandLine::Task::Window || line.task == lumbra::CommandLine::Task::Open)
+        return runWindow(line, argv);
+    return runWithoutWindow(line, argv);
 }

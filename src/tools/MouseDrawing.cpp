@@ -1,8 +1,41 @@
 #include "tools/MouseDrawing.h"
 
+#include <optional>
+
 #include "runtime/Conversions.h"
 
 namespace lumbra {
+namespace {
+
+// The rectangle tool draws an outline or, with the fill option, a box filled with the pen.
+PictureBox::LineShape boxShape(const ToolState& tools) {
+    return tools.fillOption.checkState() == Qt::Unchecked ? PictureBox::LineShape::Box
+                                                          : PictureBox::LineShape::FilledBox;
+}
+
+// The circle's radius is the horizontal distance from the anchor alone; no circle when it is zero.
+std::optional<float> circleRadius(const Stroke& stroke, float x) {
+    const double anchorX = stroke.InicioX;
+    if (double(x) > anchorX) return float(x - anchorX);
+    if (double(x) < anchorX) return float(anchorX - x);
+    return std::nullopt;
+}
+
+// While a button is held, the shape that its release would draw shows over the canvas.
+void previewReleaseShape(const Stroke& stroke, const ToolState& tools, float x, float y) {
+    PictureBox& canvas = tools.canvas;
+    const QString tool = tools.toolName.text();
+    const std::optional<float> radius = circleRadius(stroke, x);
+    if (tool == kRectangulo)
+        canvas.previewLine(float(stroke.InicioX), float(stroke.InicioY), x, y, canvas.foreColor(),
+                           boxShape(tools));
+    else if (tool == kCirculo && radius)
+        canvas.previewCircle(float(stroke.InicioX), float(stroke.InicioY), *radius, canvas.foreColor());
+    else
+        canvas.clearPreview();
+}
+
+}  // namespace
 
 void strokeMouseDown(Stroke& stroke, float x, float y) {
     stroke.UltimoX = toInt32(x);
@@ -12,6 +45,7 @@ void strokeMouseDown(Stroke& stroke, float x, float y) {
 }
 
 void strokeMouseMove(Stroke& stroke, const ToolState& tools, int button, float x, float y) {
+    if (button != 0) previewReleaseShape(stroke, tools, x, y);
     if (button != 1) return;
     PictureBox& canvas = tools.canvas;
     if (tools.toolName.text() == kContinuo) {
@@ -23,27 +57,21 @@ void strokeMouseMove(Stroke& stroke, const ToolState& tools, int button, float x
 }
 
 void strokeMouseUp(Stroke& stroke, const ToolState& tools, ErrObject& err, float x, float y) {
-    ResumeNext next(err);
     PictureBox& canvas = tools.canvas;
+    canvas.clearPreview();
+    ResumeNext next(err);
     next([&] { stroke.UltimoX = 0; });
     next([&] { stroke.UltimoY = 0; });
     next([&] {
         if (tools.toolName.text() != kRectangulo) return;
-        const auto shape = tools.fillOption.checkState() == Qt::Unchecked ? PictureBox::LineShape::Box
-                                                                          : PictureBox::LineShape::FilledBox;
-        canvas.line(float(stroke.InicioX), float(stroke.InicioY), x, y, canvas.foreColor(), shape);
+        canvas.line(float(stroke.InicioX), float(stroke.InicioY), x, y, canvas.foreColor(), boxShape(tools));
     });
     next([&] {
         if (tools.toolName.text() != kCirculo) return;
-        // The radius is the horizontal distance from the anchor alone; no circle when it is zero.
-        const double anchorX = stroke.InicioX;
-        if (double(x) > anchorX)
+        const std::optional<float> radius = circleRadius(stroke, x);
+        if (radius)
             next([&] {
-                canvas.circle(float(anchorX), float(stroke.InicioY), float(x - anchorX), canvas.foreColor());
-            });
-        if (double(x) < anchorX)
-            next([&] {
-                canvas.circle(float(anchorX), float(stroke.InicioY), float(anchorX - x), canvas.foreColor());
+                canvas.circle(float(stroke.InicioX), float(stroke.InicioY), *radius, canvas.foreColor());
             });
     });
 }

@@ -1,11 +1,12 @@
 #include "tools/ToolButton.h"
 
 #include "runtime/FocusFrame.h"
+#include "runtime/PixelArtIcon.h"
 
 namespace lumbra {
 
 ToolButton::ToolButton(const QPixmap& picture, QWidget* parent) : QPushButton(parent) {
-    setIcon(picture);
+    setIcon(pixelArtIcon({picture}));
     setIconSize(picture.size());
 }
 

@@ -58,8 +58,8 @@ TEST_F(PictureBoxTest, AnOpaquePictureIsTheImageUntilTheFirstDrawingCopiesItOnce
     EXPECT_EQ(canvas.image().bits(), copy) << "copied on the first drawing only";
 
     canvas.cls();
+    EXPECT_TRUE(canvas.sharesPicturePixels()) << "the drawing goes to the history, the picture is the image";
     EXPECT_TRUE(sameImage(canvas.image(), picture.pixels())) << "Cls restores the picture exactly";
-    EXPECT_EQ(canvas.image().bits(), copy) << "and keeps the drawing's image for the next drawing";
 }
 
 TEST_F(PictureBoxTest, ATranslucentPictureGetsAnImageOfItsOwnComposedOnTheBackground) {

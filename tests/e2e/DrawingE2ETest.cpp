@@ -128,6 +128,9 @@ void PrintTo(const ShapeCase& shape, std::ostream* out) { *out << shape.name; }
 
 class DrawnShape : public Canvas, public testing::WithParamInterface<ShapeCase> {};
 
+// The canvas panned by the scroll bars: the distances are those of an unscaled desktop.
+class Scrolling : public Canvas {};
+
 TEST_P(DrawnShape, LeavesItsPixelsOnTheCanvas) {
     const ShapeCase& shape = GetParam();
     chooseTool(shape.tool);
@@ -279,7 +282,7 @@ TEST_F(Canvas, WhileInvertedAStrokeInvertsWhatItCrosses) {
     expectColour(shot, {{80, 59}, {80, 61}, {130, 60}}, kBlack);
 }
 
-TEST_F(Canvas, KeyboardFocusStartsOnTheHorizontalBarWhoseFirstStepPutsTheCanvasAtItsValue) {
+TEST_F(Scrolling, KeyboardFocusStartsOnTheHorizontalBarWhoseFirstStepPutsTheCanvasAtItsValue) {
     const int before = canvasRightBorder(screenshot());
     ASSERT_EQ(before, kRightBorderAtStart);
     input.key(QStringLiteral("Right"));
@@ -287,7 +290,27 @@ TEST_F(Canvas, KeyboardFocusStartsOnTheHorizontalBarWhoseFirstStepPutsTheCanvasA
     EXPECT_EQ(waitForBorderToMoveFrom(before), before - 8);
 }
 
-TEST_F(Canvas, DownOnTheVerticalBarAndTheWheelTurnedDownOverTheHorizontalOneMoveTheCanvasForward) {
+TEST_F(Canvas, CtrlZTakesBackAWholeStrokeAndCtrlYBringsItAgain) {
+    const QImage before = screenshot().image().copy(layout.canvasDrawingArea());
+    chooseTool(kFreehand);
+    pressAt({30, 60});
+    moveTo({90, 60});
+    moveTo({90, 120});
+    waitUntilBlack({{89, 60}, {90, 119}});
+    releaseAt({90, 120});
+    const QImage drawn = screenshot().image().copy(layout.canvasDrawingArea());
+    input.key(QStringLiteral("ctrl+z"));
+    const auto showing = [&](const QImage& expected) {
+        return [&, expected](const Screenshot& shot) {
+            return shot.image().copy(layout.canvasDrawingArea()) == expected;
+        };
+    };
+    EXPECT_TRUE(showing(before)(waitForScreen(showing(before)))) << "the stroke did not go";
+    input.key(QStringLiteral("ctrl+y"));
+    EXPECT_TRUE(showing(drawn)(waitForScreen(showing(drawn)))) << "the stroke did not come back";
+}
+
+TEST_F(Scrolling, DownOnTheVerticalBarAndTheWheelTurnedDownOverTheHorizontalOneMoveTheCanvasForward) {
     const int bottom = canvasBottomBorder(screenshot());
     ASSERT_EQ(bottom, kBottomBorderAtStart);
     input.key(QStringLiteral("Tab"));  // from the horizontal bar to the vertical one
@@ -301,7 +324,7 @@ TEST_F(Canvas, DownOnTheVerticalBarAndTheWheelTurnedDownOverTheHorizontalOneMove
     EXPECT_EQ(waitForBorderToMoveFrom(right), right - 8);
 }
 
-TEST_F(Canvas, TheCanvasFollowsTheHorizontalThumbWhileTheButtonIsHeld) {
+TEST_F(Scrolling, TheCanvasFollowsTheHorizontalThumbWhileTheButtonIsHeld) {
     const int start = canvasRightBorder(screenshot());
     ASSERT_EQ(start, kRightBorderAtStart);
     // At value 0 the thumb sits just right of the left arrow button.

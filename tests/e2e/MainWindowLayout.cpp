@@ -24,9 +24,12 @@ std::optional<MainWindowLayout> findLayout(const Screenshot& shot, const QRect& 
                        MainWindowLayout::kCanvasDrawingArea.width() / 2;
     for (int top = windowClient.top(); top <= windowClient.bottom(); ++top) {
         if (!borderBeforeWhite(shot, {column, top}, {0, 1})) continue;
+        int scale = 1;
+        while (shot.at({column, top - scale}) == kBlack) ++scale;
         for (int left = windowClient.left(); left < column; ++left) {
-            if (!borderBeforeWhite(shot, {left, top + 10}, {1, 0})) continue;
-            return MainWindowLayout{QPoint(left + 1, top + 1) - MainWindowLayout::kCanvasInClientArea};
+            if (!borderBeforeWhite(shot, {left, top + 10 * scale}, {1, 0})) continue;
+            return MainWindowLayout{QPoint(left + 1, top + 1) - MainWindowLayout::kCanvasInClientArea * scale,
+                                    scale};
         }
         return std::nullopt;
     }

@@ -15,6 +15,13 @@ struct Rgb {
 inline constexpr Rgb kBlack{0x000000};
 inline constexpr Rgb kWhite{0xFFFFFF};
 
+// Within `tolerance` levels of the colour in each channel: a JPEG keeps flat areas only that close.
+inline bool isNear(Rgb seen, QRgb colour, int tolerance) {
+    const auto close = [tolerance](int a, int b) { return a - b <= tolerance && b - a <= tolerance; };
+    return close(qRed(seen.value), qRed(colour)) && close(qGreen(seen.value), qGreen(colour)) &&
+           close(qBlue(seen.value), qBlue(colour));
+}
+
 // The whole screen as the X server holds it, read back with ImageMagick's import.
 class Screenshot {
 public:

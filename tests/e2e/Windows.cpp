@@ -8,14 +8,16 @@ namespace {
 const QString kXdotool = QStringLiteral("xdotool");
 
 // xdotool matches names with POSIX extended expressions.
-QString exactly(const QString& caption) {
+QString startingWith(const QString& start) {
     QString pattern = QStringLiteral("^");
-    for (const QChar c : caption) {
+    for (const QChar c : start) {
         if (QStringLiteral(".[]()*+?{}|^$\\").contains(c)) pattern += QLatin1Char('\\');
         pattern += c;
     }
-    return pattern + QLatin1Char('$');
+    return pattern;
 }
+
+QString exactly(const QString& caption) { return startingWith(caption) + QLatin1Char('$'); }
 
 std::optional<WindowId> firstWindow(const ToolResult& search) {
     if (!search.succeeded) return std::nullopt;
@@ -38,6 +40,10 @@ std::optional<int> numberAfter(const QByteArray& output, const char* label, qsiz
 
 std::optional<WindowId> Windows::waitForCaption(const QString& caption) const {
     return firstWindow(runXTool(environment_, kXdotool, {"search", "--sync", "--name", exactly(caption)}));
+}
+
+std::optional<WindowId> Windows::waitForCaptionStarting(const QString& start) const {
+    return firstWindow(runXTool(environment_, kXdotool, {"search", "--sync", "--name", startingWith(start)}));
 }
 
 bool Windows::existsWithCaption(const QString& caption) const {

@@ -28,6 +28,7 @@ public:
 
     // The window with exactly this caption, once it exists.
     std::optional<WindowId> waitForCaption(const QString& caption) const;
+    std::optional<WindowId> waitForCaptionStarting(const QString& start) const;
     bool existsWithCaption(const QString& caption) const;
     QString caption(WindowId window) const;
     // What xprop prints of one property of the window; empty when the window does not have it.

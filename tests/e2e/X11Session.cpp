@@ -71,7 +71,8 @@ QString currentTestName() {
 
 }  // namespace
 
-X11Session::X11Session(QSize screen) : screen_(screen) {
+X11Session::X11Session(QSize screen, ProgramStart start)
+    : screen_(screen * start.scale), start_(std::move(start)) {
     if (!home_.isValid()) throw std::runtime_error("no temporary folder for the X session");
     environment_ = QProcessEnvironment::systemEnvironment();
     for (const char* name :
@@ -83,6 +84,8 @@ X11Session::X11Session(QSize screen) : screen_(screen) {
     for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"})
         environment_.insert(QString::fromLatin1(name), home_.path());
     environment_.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    if (start_.scale != 1)
+        environment_.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(start_.scale));
     try {
         startServer();
         startWindowManager();
@@ -140,13 +143,17 @@ void X11Session::startWindowManager() {
 }
 
 void X11Session::startProgram() {
-    program_.start(programPath(), {}, environment_, path("lumbra.log"));
+    program_.start(programPath(), start_.arguments, environment_, path("lumbra.log"));
     const Windows windows(environment_);
-    const auto window = windows.waitForCaption(kMainCaption);
+    // A file given to the program names the window once it is read, and a refused one brings a message.
+    const bool givenAFile = !start_.arguments.isEmpty();
+    const auto window =
+        givenAFile ? windows.waitForCaptionStarting(kMainCaptionStart) : windows.waitForCaption(kMainCaption);
     if (!window) throw std::runtime_error("the main window did not appear");
     mainWindow_ = *window;
-    const bool ready =
-        waitFor([&] { return windows.geometry(mainWindow_) && windows.activeWindow() == mainWindow_; });
+    const bool ready = waitFor([&] {
+        return windows.geometry(mainWindow_) && (givenAFile || windows.activeWindow() == mainWindow_);
+    });
     if (!ready) throw std::runtime_error("the main window was not framed and active");
 }
 

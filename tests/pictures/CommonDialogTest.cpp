@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "DialogPrinters.h"
 #include "ErrorNumberOf.h"
 #include "ProgramFilters.h"
-#include "DialogPrinters.h"
 #include "pictures/DialogFilter.h"
 #include "runtime/RuntimeError.h"
 #include "support/ScriptedDialogPort.h"

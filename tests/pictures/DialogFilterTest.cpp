@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "DialogPrinters.h"
 #include "ErrorNumberOf.h"
 #include "ProgramFilters.h"
-#include "DialogPrinters.h"
 #include "runtime/QtDialogPort.h"
 #include "runtime/RuntimeError.h"
 

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -107,10 +106,11 @@ const ExtraTolerance kExtraTolerances[] = {
 
 // The tolerance a row's note gives ("+-N"); a lossy JPEG without one gets the README's +-3 for lossy
 // references, since decoders differ in their inverse transform and upsampling.
-int toleranceOf(const CorpusRow& row, const QRegularExpression& stated) {
+int toleranceOf(const CorpusRow& row) {
     for (const ExtraTolerance& extra : kExtraTolerances)
         if (row.file == extra.file) return extra.tolerance;
-    const QRegularExpressionMatch tolerance = stated.match(row.note);
+    static const QRegularExpression kStated("allow \\+-(\\d+)");
+    const QRegularExpressionMatch tolerance = kStated.match(row.note);
     if (tolerance.hasMatch()) return tolerance.captured(1).toInt();
     const bool lossy = row.format == "jpeg" && !row.note.contains("exact") && !row.note.contains("lossless");
     return lossy ? 3 : 0;
@@ -120,7 +120,6 @@ std::vector<CorpusRow> corpusRows() {
     std::vector<CorpusRow> rows;
     if (!QFileInfo::exists(corpusPath("EXPECTATIONS.tsv"))) return rows;
     const std::map<QByteArray, QStringList> readings = bmpsuiteReadings();
-    static const QRegularExpression kTolerance("allow \\+-(\\d+)");
     for (const QStringList& fields : tsvLines("EXPECTATIONS.tsv")) {
         if (fields.size() < 3 || !kExpectations.contains(fields[2])) continue;
         CorpusRow row;
@@ -135,7 +134,7 @@ std::vector<CorpusRow> corpusRows() {
                 for (const QString& reference : copied->second)
                     if (!row.references.contains(reference)) row.references << reference;
         }
-        row.tolerance = toleranceOf(row, kTolerance);
+        row.tolerance = toleranceOf(row);
         row.testName = testNameOf(row.file);
         rows.push_back(row);
     }
@@ -203,6 +202,50 @@ std::string differenceFrom(const QImage& picture, const QImage& reference, int t
     return differing == 0 ? std::string() : std::to_string(differing) + " pixels differ, " + first;
 }
 
+// A metafile's reference drawn by another renderer, which smooths text and edges and places some of them
+// a pixel apart from where the classic rules put them: no player matches it pixel for pixel. A share of
+// the pixels may then differ from it by more than `level` in some channel.
+struct RenderingTolerance {
+    const char* file;
+    int level;
+    double share;
+    const char* why;
+};
+
+const RenderingTolerance kRenderingTolerances[] = {
+    {"wmf/wmf2svg/fulltest.wmf", 64, 0.04,
+     "the reference is GDI+'s: smoothed text of other fonts, edges rounded a pixel apart, and records it "
+     "skips "
+     "(device-dependent blits, SetDIBitsToDevice, the region inversion) or plays otherwise (a brush deleted "
+     "while selected); about 3.4% of the pixels differ by more than 64 levels"},
+};
+
+const RenderingTolerance* renderingToleranceOf(const CorpusRow& row) {
+    for (const RenderingTolerance& tolerance : kRenderingTolerances)
+        if (row.file == tolerance.file) return &tolerance;
+    return nullptr;
+}
+
+// Empty when no more than the tolerance's share of the pixels differ by more than its level.
+std::string renderingDifferenceFrom(const QImage& picture, const QImage& reference,
+                                    const RenderingTolerance& tolerance) {
+    if (reference.isNull()) return "the reference does not load";
+    if (picture.size() != reference.size()) return "the size differs";
+    qint64 differing = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb ours = picture.pixel(x, y), theirs = reference.pixel(x, y);
+            differing += std::abs(qRed(ours) - qRed(theirs)) > tolerance.level ||
+                         std::abs(qGreen(ours) - qGreen(theirs)) > tolerance.level ||
+                         std::abs(qBlue(ours) - qBlue(theirs)) > tolerance.level;
+        }
+    }
+    const double share = double(differing) / (double(picture.width()) * picture.height());
+    if (share <= tolerance.share) return {};
+    return std::to_string(differing) + " pixels (" + std::to_string(100 * share) + "%) differ by more than " +
+           std::to_string(tolerance.level);
+}
+
 // ---- Loading a row -------------------------------------------------------------------------------------
 
 enum class Outcome { Exact, Shown, Refused, Crashed };
@@ -225,11 +268,17 @@ RowResult load(const CorpusRow& row) {
         return {Outcome::Crashed, "an exception that is not a runtime error"};
     }
     if (picture.isEmpty()) return {Outcome::Crashed, "an empty picture"};
+    // A metafile is played even when there is nothing to compare it with: playing is where it could fail.
+    if (row.references.isEmpty() && picture.isRecording()) pictureImage(picture, 0xFFFFFF);
     if (row.references.isEmpty()) return {Outcome::Shown, "no reference"};
-    const QImage pixels = imageView(picture);
+    // A metafile shows composed on the canvas's white background.
+    const QImage pixels = pictureImage(picture, 0xFFFFFF);
+    const RenderingTolerance* rendering = renderingToleranceOf(row);
     std::string differences;
     for (const QString& reference : row.references) {
-        const std::string difference = differenceFrom(pixels, referenceImage(row, reference), row.tolerance);
+        const QImage expected = referenceImage(row, reference);
+        const std::string difference = rendering ? renderingDifferenceFrom(pixels, expected, *rendering)
+                                                 : differenceFrom(pixels, expected, row.tolerance);
         if (difference.empty()) return {Outcome::Exact, reference.toStdString()};
         differences += reference.toStdString() + ": " + difference + "; ";
     }
@@ -371,11 +420,11 @@ class PictureCorpusRow : public testing::TestWithParam<CorpusRow> {};
 
 TEST_P(PictureCorpusRow, LoadsAsItsRowExpects) {
     const CorpusRow& row = GetParam();
-    if (row.format == "wmf")
-        GTEST_SKIP() << "Metafiles wait for the metafile player; until then they are refused.";
     ASSERT_TRUE(QFileInfo::exists(corpusPath(row.file))) << "the corpus has no " << row.file.toStdString();
     const RowResult result = load(row);
     count(row, result.outcome);
+    RecordProperty("outcome", nameOf(result.outcome));
+    RecordProperty("detail", result.detail);
     if (const Departure* departure = departureOf(row)) {
         RecordProperty("departure", departure->why);
         EXPECT_STREQ(nameOf(result.outcome), nameOf(departure->outcome))

@@ -18,9 +18,9 @@
 #include <QTimer>
 #include <functional>
 
+#include "DialogPrinters.h"
 #include "ErrorNumberOf.h"
 #include "ProgramFilters.h"
-#include "DialogPrinters.h"
 #include "pictures/CommonDialog.h"
 
 namespace lumbra {

@@ -133,7 +133,7 @@ TEST_F(MainWindow, TheMenuTree) {
     EXPECT_EQ(describe(form->MnuAcciones),
               (QStringList{"&Borrar\tDel", "&Copiar al portapapeles\tCtrl+C", "-",
                            "&Pegar del portapapeles\tCtrl+V", "&Borrar imagen...\tCtrl+B", "-",
-                           "&Imprimir imagen\tCtrl+P"}));
+                           "&Imprimir imagen\tCtrl+P", "-", "&Deshacer\tCtrl+Z", "&Rehacer\tCtrl+Y"}));
     EXPECT_EQ(
         describe(form->MnuOpciones),
         (QStringList{"&Modificar Colores\t", "-", "&Invertir Colores\tCtrl+I", "&Tamaño trazo <",
@@ -142,12 +142,14 @@ TEST_F(MainWindow, TheMenuTree) {
     EXPECT_EQ(describe(form->MnuAyuda), (QStringList{"&Acerca de...\tF1"}));
 }
 
-TEST_F(MainWindow, NoItemIsMarkedAndAllAreEnabledAtStart) {
+TEST_F(MainWindow, NoItemIsMarkedAndAllButUndoAndRedoAreEnabledAtStart) {
     for (const QMenu* menu :
          {form->MnuFila, form->MnuAcciones, form->MnuOpciones, form->MnuTrazos, form->MnuAyuda})
         for (const QAction* action : menu->actions()) {
             EXPECT_FALSE(action->isChecked()) << action->text().toStdString();
-            EXPECT_TRUE(action->isEnabled() && action->isVisible()) << action->text().toStdString();
+            EXPECT_TRUE(action->isVisible()) << action->text().toStdString();
+            const bool nothingToTakeYet = action == form->MnuDeshacer || action == form->MnuRehacer;
+            EXPECT_EQ(action->isEnabled(), !nothingToTakeYet) << action->text().toStdString();
         }
 }
 

@@ -1,0 +1,129 @@
+// Opening and saving a 40-megapixel picture (8000 x 5000, made here): a JPEG into the canvas against a
+// plain decode by Qt's reader, a 24-bit BMP into the canvas against reading its bytes, and saving the
+// canvas as BMP against writing and syncing as many bytes. Then the memory that opening the JPEG holds at
+// its peak, above what the process held before, against the picture's 32-bit pixels.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "RatioReporter.h"
+#include "canvas/PictureBox.h"
+#include "pictures/BmpWriter.h"
+#include "pictures/PictureLoader.h"
+#include "pictures/PictureSaver.h"
+
+namespace lumbra {
+namespace {
+
+constexpr int kWidth = 8000;
+constexpr int kHeight = 5000;
+
+// A photograph-like picture: smooth gradients with some detail, so that the JPEG is of a usual size.
+QImage photo() {
+    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    for (int y = 0; y < kHeight; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < kWidth; ++x) row[x] = qRgb(x * 255 / kWidth, y * 255 / kHeight, (x ^ y) & 0xFF);
+    }
+    return image;
+}
+
+// The process's resident memory now and at its peak since the peak was last reset, in bytes.
+long statusKilobytes(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(field, 0) == 0) return std::stol(line.substr(std::string(field).size()));
+    return -1;
+}
+void resetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+void writeAndSync(const std::string& path, const std::vector<char>& bytes) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0) return;
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (wrote <= 0) break;
+        done += std::size_t(wrote);
+    }
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+}  // namespace lumbra
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    using namespace lumbra;
+    QTemporaryDir folder;
+    if (!folder.isValid()) return 1;
+    const QString jpeg = folder.filePath("foto.jpg"), bmp = folder.filePath("foto.bmp");
+    const QString saved = folder.filePath("guardado.bmp"), raw = folder.filePath("bytes.bin");
+    {
+        const QImage picture = photo();
+        if (!picture.save(jpeg, "JPEG", 90)) return 1;
+        if (!picture.save(bmp, "BMP")) return 1;
+    }
+
+    // Opening the JPEG, once, with the peak measured around it.
+    {
+        PictureBox canvas;
+        const long before = statusKilobytes("VmRSS:");
+        resetPeakMemory();
+        canvas.setPicture(loadPicture(jpeg));
+        const long peak = statusKilobytes("VmHWM:");
+        const double pixels = double(kWidth) * kHeight * 4 / 1024;
+        std::printf("peak memory opening the JPEG, above the process before: %.0f MB, %.2f x its pixels\n",
+                    double(peak - before) / 1024, double(peak - before) / pixels);
+    }
+
+    PictureBox canvas;
+    registerRepeated(
+        "open jpeg into the canvas", [&] { canvas.setPicture(loadPicture(jpeg)); }, benchmark::kMillisecond);
+    registerRepeated(
+        "qt decode of the jpeg",
+        [&] {
+            QImageReader reader(jpeg);
+            benchmark::DoNotOptimize(reader.read().constBits());
+        },
+        benchmark::kMillisecond);
+    registerRepeated(
+        "open bmp into the canvas", [&] { canvas.setPicture(loadPicture(bmp)); }, benchmark::kMillisecond);
+    registerRepeated(
+        "read the bmp's bytes",
+        [&] {
+            QFile file(bmp);
+            if (file.open(QIODevice::ReadOnly)) benchmark::DoNotOptimize(file.readAll().constData());
+        },
+        benchmark::kMillisecond);
+    PictureBox drawn;
+    drawn.setPicture(loadPicture(jpeg));
+    drawn.line(10, 10, 7000, 4000);
+    registerRepeated(
+        "save the canvas as bmp", [&] { savePicture(saved, drawn.image()); }, benchmark::kMillisecond);
+    const std::vector<char> bytes(std::size_t(bmpFileSize(kWidth, kHeight)), 7);
+    const std::string rawPath = raw.toStdString();
+    registerRepeated(
+        "write and sync as many bytes", [&] { writeAndSync(rawPath, bytes); }, benchmark::kMillisecond);
+
+    RatioReporter reporter;
+    if (!runInterleaved(argc, argv, reporter)) return 1;
+    reporter.printRatio("open jpeg / qt decode", "open jpeg into the canvas", "qt decode of the jpeg");
+    reporter.printRatio("open bmp / read its bytes", "open bmp into the canvas", "read the bmp's bytes");
+    reporter.printRatio("save / write and sync", "save the canvas as bmp", "write and sync as many bytes");
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <span>
+
+#include "canvas/Grid.h"
+#include "canvas/RowSpans.h"
+#include "canvas/ShapeStyle.h"
+
+namespace lumbra {
+
+class Surface;
+
+// Gathers the pixels that a pen of `width` covers along the chain of points (closed: back to the first
+// point), clipped to the surface, as one region: with width 1, each segment is the 1-pixel segment
+// (start drawn, end not), so the segments of a chain meet without sharing a pixel; wider, the union of
+// the strokes along the segments, whose round caps make round joins. A segment whose ends coincide adds
+// nothing. The off runs of a styled pen go to `gaps` when given.
+void addPenOutline(Surface& surface, RowSpans& drawn, RowSpans* gaps, std::span<const PixelPoint> points,
+                   bool closed, int width, PenDash dash);
+
+}  // namespace lumbra

@@ -1,0 +1,82 @@
+#include "canvas/RowSpans.h"
+
+#include <algorithm>
+
+#include "canvas/SpanPainter.h"
+
+namespace lumbra {
+namespace {
+
+// A function object, so that sorting calls it inline.
+constexpr auto before = [](const RowSpan& a, const RowSpan& b) {
+    return a.y != b.y ? a.y < b.y : a.span.left < b.span.left;
+};
+
+// Spans arrive in runs along the rows (the edges of an outline, one after another), up or down: they are
+// put in order of rows by counting, in time proportional to their number and their rows, and then each
+// row's few spans by their left ends.
+void sortByRows(std::vector<RowSpan>& spans, std::int64_t first, std::int64_t last) {
+    const std::size_t rows = std::size_t(last - first + 1);
+    std::vector<std::size_t> starts(rows + 1, 0);
+    for (const RowSpan& part : spans) ++starts[std::size_t(part.y - first) + 1];
+    for (std::size_t i = 1; i <= rows; ++i) starts[i] += starts[i - 1];
+    std::vector<RowSpan> sorted(spans.size());
+    for (const RowSpan& part : spans) sorted[starts[std::size_t(part.y - first)]++] = part;
+    for (std::size_t i = 1; i < sorted.size(); ++i)
+        for (std::size_t j = i; j > 0 && before(sorted[j], sorted[j - 1]); --j)
+            std::swap(sorted[j], sorted[j - 1]);
+    spans = std::move(sorted);
+}
+
+}  // namespace
+
+void RowSpans::add(const RowSpans& other) {
+    for (const RowSpan& part : other.spans_) add(part.y, part.span);
+}
+
+void RowSpans::normalise() {
+    if (!std::is_sorted(spans_.begin(), spans_.end(), before)) {
+        // Counting pays when the rows are not many more than the spans.
+        if (last_ - first_ < std::int64_t(4 * spans_.size() + 1024))
+            sortByRows(spans_, first_, last_);
+        else
+            std::sort(spans_.begin(), spans_.end(), before);
+    }
+    std::size_t kept = 0;
+    for (std::size_t i = 1; i < spans_.size(); ++i) {
+        RowSpan& last = spans_[kept];
+        if (spans_[i].y == last.y && spans_[i].span.left <= last.span.right + 1)
+            last.span.right = std::max(last.span.right, spans_[i].span.right);
+        else
+            spans_[++kept] = spans_[i];
+    }
+    if (!spans_.empty()) spans_.resize(kept + 1);
+}
+
+// Both lists run in the same order, so one pass over each does it.
+void RowSpans::subtract(const RowSpans& other) {
+    if (other.spans_.empty()) return;
+    std::vector<RowSpan> kept;
+    kept.reserve(spans_.size());
+    const std::vector<RowSpan>& holes = other.spans_;
+    std::size_t h = 0;
+    for (RowSpan part : spans_) {
+        while (h < holes.size() &&
+               (holes[h].y < part.y || (holes[h].y == part.y && holes[h].span.right < part.span.left)))
+            ++h;
+        for (std::size_t j = h;
+             j < holes.size() && holes[j].y == part.y && holes[j].span.left <= part.span.right; ++j) {
+            if (holes[j].span.left > part.span.left)
+                kept.push_back({part.y, {part.span.left, holes[j].span.left - 1}});
+            part.span.left = std::max(part.span.left, holes[j].span.right + 1);
+        }
+        if (!part.span.isEmpty()) kept.push_back(part);
+    }
+    spans_ = std::move(kept);
+}
+
+void RowSpans::paint(SpanPainter& painter) const {
+    for (const RowSpan& part : spans_) painter.paint(part.y, part.span.left, part.span.right);
+}
+
+}  // namespace lumbra

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "canvas/SegmentClip.h"
+#include "pictures/metafile/MetafileReader.h"
+
+namespace lumbra::metafile {
+
+// The picture that a metafile makes: its size in pixels and the logical window that fills it.
+//
+// With a placeable header, the header's box at 96 pixels an inch, the box being the window. Without one,
+// the first window extent that the metafile sets, in the units of the mapping mode in force there: one
+// pixel a unit for the text, isotropic and anisotropic modes, the metric, English and twips units at 96
+// pixels an inch for the others (whose y axis points up, so their window is turned over); the window
+// starts at the origin. Negative extents turn the picture over along their axis; the size is their
+// length.
+struct Frame {
+    int width = 0;
+    int height = 0;
+    RealPoint windowOrigin;
+    RealPoint windowExtent;
+};
+
+// Raises 481 when the metafile names no size or a size of 0, 7 when the size is beyond the size guard.
+Frame frameOf(const Metafile& metafile);
+
+}  // namespace lumbra::metafile

@@ -1,0 +1,288 @@
+// Records that write text, through Qt's fonts: the glyphs are drawn without smoothing into a mask, whose
+// pixels are then combined with the picture through the raster operation like any shape.
+#include <QFont>
+#include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPolygonF>
+#include <QRawFont>
+#include <QTransform>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <numbers>
+#include <utility>
+#include <vector>
+
+#include "pictures/metafile/FontMapping.h"
+#include "pictures/metafile/MetafilePlayer.h"
+#include "pictures/metafile/MetafileRecords.h"
+
+namespace lumbra::metafile::records {
+namespace {
+
+constexpr int kUpdatePosition = 1, kRight = 2, kCentre = 6, kBottom = 8, kBaseline = 24;
+constexpr int kOpaque = 2, kClipped = 4;
+// A font with no height is the device's default, about 12 points.
+constexpr double kDefaultCellPixels = 16;
+constexpr int kLargestPixelSize = 4096;
+
+struct TextRecord {
+    RealPoint at;  // logical
+    std::span<const std::uint8_t> bytes;
+    std::vector<double> advances;  // logical, one a character; empty when the record gives none
+    int options = 0;
+    std::optional<PixelBox> box;  // the opaque or clipping rectangle, in pixels
+};
+
+std::optional<TextRecord> textOut(const Params& p) {
+    const std::size_t count = p.word(0), words = (count + 1) / 2;
+    if (p.size() < 1 + words + 2) return std::nullopt;
+    TextRecord text;
+    text.bytes = p.bytesFrom(1).first(count);
+    text.at = {double(p.signedWord(2 + words)), double(p.signedWord(1 + words))};
+    return text;
+}
+
+std::optional<TextRecord> extTextOut(const Player& player, const Params& p) {
+    TextRecord text;
+    text.at = {double(p.signedWord(1)), double(p.signedWord(0))};
+    const std::size_t count = p.word(2);
+    text.options = p.word(3);
+    std::size_t at = 4;
+    if (text.options & (kOpaque | kClipped)) {
+        if (p.size() < 8) return std::nullopt;
+        text.box = player.toPixelBox(p.signedWord(4), p.signedWord(5), p.signedWord(6), p.signedWord(7));
+        at = 8;
+    }
+    if (p.size() < at + (count + 1) / 2) return std::nullopt;
+    text.bytes = p.bytesFrom(at).first(count);
+    const std::size_t dx = at + (count + 1) / 2;
+    if (p.size() >= dx + count)
+        for (std::size_t i = 0; i < count; ++i) text.advances.push_back(p.signedWord(dx + i));
+    return text;
+}
+
+// The font at the pixel size that the logical height asks for: a negative height is the size of the
+// characters, a positive one that of their cells (the font's ascent plus descent).
+QFont qtFont(const Player& player, const FontObject& object) {
+    QFont font(familyFor(object));
+    font.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::PreferOutline));
+    font.setWeight(QFont::Weight(std::clamp(object.weight == 0 ? 400 : object.weight, 100, 900)));
+    font.setItalic(object.italic);
+    const double height = player.dc().mapping.lengthY(object.height);
+    double pixels = height;
+    if (object.height >= 0) {
+        font.setPixelSize(100);
+        const QFontMetricsF probe(font);
+        const double cell = object.height == 0 ? kDefaultCellPixels : height;
+        pixels = cell * 100 / std::max(1.0, probe.ascent() + probe.descent());
+    }
+    font.setPixelSize(std::clamp(int(std::nearbyint(pixels)), 1, kLargestPixelSize));
+    if (object.width != 0) {
+        const double average = QFontMetricsF(font).averageCharWidth();
+        const double wanted = player.dc().mapping.lengthX(object.width);
+        if (average > 0) font.setStretch(std::clamp(int(std::nearbyint(100 * wanted / average)), 1, 4000));
+    }
+    return font;
+}
+
+// A font ready to draw: Qt's font, its metrics, its glyphs and the outlines of those drawn turned.
+struct ReadyFont {
+    QFont font;
+    QFontMetricsF metrics;
+    QRawFont raw;
+    std::map<quint32, QPainterPath> outlines = {};
+
+    const QPainterPath& outline(quint32 glyph) {
+        auto found = outlines.find(glyph);
+        if (found == outlines.end()) found = outlines.emplace(glyph, raw.pathForGlyph(glyph)).first;
+        return found->second;
+    }
+};
+
+// Fonts already made, by what makes them: a metafile is played again at every compose and selects the
+// same few fonts each time, and making one costs more than drawing a line of text with it.
+// The fonts are Qt's, which outlive no application: the cache is never destroyed, so that nothing of it
+// is let go after the application has gone.
+ReadyFont& readyFont(const QFont& font) {
+    static auto* const made = new std::map<QString, ReadyFont>;
+    constexpr std::size_t kMostFonts = 64;
+    const QString key = font.key();
+    if (const auto found = made->find(key); found != made->end()) return found->second;
+    if (made->size() >= kMostFonts) made->clear();
+    return made->emplace(key, ReadyFont{font, QFontMetricsF(font), QRawFont::fromFont(font)}).first->second;
+}
+
+// The pixels of the mask that `paint` draws, within `area` (in pixels of the target) and the target.
+// One mask serves all text: Qt keeps an image's paint engine with the image, so painting on it again is
+// far cheaper than on a new one. It only grows, and, like the fonts, is never destroyed.
+QImage& maskOfAtLeast(QSize size) {
+    static auto* const mask = new QImage;
+    if (mask->width() < size.width() || mask->height() < size.height())
+        *mask = QImage(size.expandedTo(mask->size()), QImage::Format_Grayscale8);
+    return *mask;
+}
+
+template <class Paint>
+RowSpans maskSpans(const QRectF& area, const Surface& target, Paint paint) {
+    const QRect bounds = area.toAlignedRect().intersected(QRect(0, 0, target.width(), target.height()));
+    if (bounds.isEmpty()) return RowSpans(0, -1);
+    QImage& mask = maskOfAtLeast(bounds.size());
+    for (int y = 0; y < bounds.height(); ++y) std::memset(mask.scanLine(y), 0, std::size_t(bounds.width()));
+    {
+        QPainter painter(&mask);
+        painter.setClipRect(QRect(QPoint(0, 0), bounds.size()));
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setRenderHint(QPainter::TextAntialiasing, false);
+        painter.translate(-bounds.topLeft());
+        paint(painter);
+    }
+    RowSpans spans(bounds.top(), bounds.bottom());
+    const int width = bounds.width(), height = bounds.height();
+    for (int y = 0; y < height; ++y) {
+        const uchar* row = std::as_const(mask).constScanLine(y);
+        for (int x = 0; x < width;) {
+            // Most of a mask is empty: eight empty pixels are skipped at once.
+            if (std::uint64_t eight; x + 8 <= width && (std::memcpy(&eight, row + x, 8), eight == 0)) {
+                x += 8;
+                continue;
+            }
+            if (row[x] < 128) {
+                ++x;
+                continue;
+            }
+            const int start = x;
+            while (x < width && row[x] >= 128) ++x;
+            spans.add(bounds.top() + y, {bounds.left() + start, bounds.left() + x - 1});
+        }
+    }
+    return spans;
+}
+
+void draw(Player& player, const TextRecord& text) {
+    DeviceContext& dc = player.dc();
+    const FontObject fallback;
+    const FontObject* object = dc.font ? std::get_if<FontObject>(dc.font.get()) : nullptr;
+    if (!object) object = &fallback;
+    ReadyFont& ready = readyFont(qtFont(player, *object));
+    const QFont& font = ready.font;
+    const QFontMetricsF& metrics = ready.metrics;
+    const QString characters = decodeText(text.bytes, *object);
+
+    // Where each character starts along the baseline, in pixels.
+    const double perUnit = player.dc().mapping.lengthX(1);
+    const double charExtra = dc.charExtra * perUnit;
+    const double breakExtra = dc.breakCount > 0 ? dc.breakExtra * perUnit / dc.breakCount : 0;
+    std::vector<double> starts;
+    double width = 0;
+    for (qsizetype i = 0; i < characters.size(); ++i) {
+        starts.push_back(width);
+        if (std::size_t(i) < text.advances.size())
+            width += text.advances[std::size_t(i)] * perUnit;
+        else
+            width += metrics.horizontalAdvance(characters[i]) + charExtra +
+                     (characters[i] == ' ' ? breakExtra : 0);
+    }
+
+    const bool atPosition = dc.textAlign & kUpdatePosition;
+    const RealPoint origin = player.dc().mapping.toDevice(atPosition ? dc.position.x : text.at.x,
+                                                          atPosition ? dc.position.y : text.at.y);
+    const int horizontal = dc.textAlign & kCentre, vertical = dc.textAlign & kBaseline;
+    const double left = horizontal == kCentre ? -width / 2 : horizontal == kRight ? -width : 0;
+    const double baseline = vertical == kBaseline ? 0
+                            : vertical == kBottom ? -metrics.descent()
+                                                  : metrics.ascent();
+    QTransform place;
+    place.translate(std::nearbyint(origin.x), std::nearbyint(origin.y));
+    place.rotate(-object->escapement / 10.0);
+
+    // The characters' cells; glyphs may lean out of them (italics) by a fraction of their size.
+    const QRectF cell(left, baseline - metrics.ascent(), width, metrics.ascent() + metrics.descent());
+    if (text.options & kOpaque && text.box) {
+        player.target().fill(ClipRegion(*text.box), Brush::solid(dc.backgroundColour), 13, player.clip());
+    } else if (dc.opaqueBackground) {
+        const QPolygonF corners = place.map(QPolygonF(cell));
+        const RowSpans box = maskSpans(corners.boundingRect(), player.target(), [&](QPainter& painter) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(Qt::white);
+            painter.drawPolygon(corners);
+        });
+        player.target().fill(box, Brush::solid(dc.backgroundColour), 13, player.clip());
+    }
+
+    const double overhang = font.pixelSize() / 2.0;
+    const QRectF reach = place.mapRect(cell.adjusted(-overhang, -overhang, overhang, overhang));
+    const double line = std::max(1.0, metrics.lineWidth());
+    const RowSpans glyphs = maskSpans(reach, player.target(), [&](QPainter& painter) {
+        painter.setTransform(place, true);
+        painter.setFont(font);
+        painter.setPen(Qt::white);
+        // Glyphs of the font itself go as one run at the positions worked out above, without Qt
+        // shaping them again; characters it lacks go through Qt's fallback fonts one by one. Upright
+        // glyphs are the font engine's hinted ones, which keep thin stems; Qt spaces turned glyphs
+        // drawn so too closely, so turned ones are filled from their outlines.
+        const QRawFont& raw = ready.raw;
+        const QList<quint32> glyphIndexes = raw.glyphIndexesForString(characters);
+        QList<quint32> indexes;
+        QList<QPointF> positions;
+        QPainterPath outlines;
+        for (qsizetype i = 0; i < characters.size(); ++i) {
+            const QPointF at(left + starts[std::size_t(i)], baseline);
+            const quint32 index = glyphIndexes.value(i);
+            if (index == 0 || glyphIndexes.size() != characters.size()) {
+                if (object->escapement == 0)
+                    painter.drawText(at, QString(characters[i]));
+                else
+                    outlines.addText(at, font, QString(characters[i]));
+                continue;
+            }
+            if (object->escapement == 0) {
+                indexes.append(index);
+                positions.append(at);
+            } else {
+                outlines.addPath(ready.outline(index).translated(at));
+            }
+        }
+        if (!indexes.isEmpty()) {
+            QGlyphRun run;
+            run.setRawFont(raw);
+            run.setGlyphIndexes(indexes);
+            run.setPositions(positions);
+            painter.drawGlyphRun(QPointF(0, 0), run);
+        }
+        painter.fillPath(outlines, Qt::white);
+        if (object->underline)
+            painter.fillRect(QRectF(left, baseline + metrics.underlinePos(), width, line), Qt::white);
+        if (object->strikeOut)
+            painter.fillRect(QRectF(left, baseline - metrics.strikeOutPos(), width, line), Qt::white);
+    });
+
+    ClipRegion clipped;
+    const ClipRegion* clip = player.clip();
+    if (text.options & kClipped && text.box) {
+        clipped = player.clipOrPicture();
+        clipped.intersect(*text.box);
+        clip = &clipped;
+    }
+    player.target().fill(glyphs, Brush::solid(dc.textColour), dc.drawMode, clip);
+
+    if (atPosition && horizontal != kCentre) {
+        const double angle = object->escapement / 10.0 * std::numbers::pi / 180;
+        const double along = (horizontal == kRight ? -width : width) / std::max(perUnit, 1e-9);
+        dc.position = {dc.position.x + along * std::cos(angle), dc.position.y - along * std::sin(angle)};
+    }
+}
+
+}  // namespace
+
+void text(Player& player, const Record& record) {
+    const std::optional<TextRecord> text =
+        record.function == kTextOut ? textOut(record.params) : extTextOut(player, record.params);
+    if (text) draw(player, *text);
+}
+
+}  // namespace lumbra::metafile::records

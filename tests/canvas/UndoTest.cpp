@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "canvas/PictureBox.h"
+#include "support/CanvasExpectations.h"
+
+namespace lumbra {
+namespace {
+
+Picture gradient(int width, int height, std::uint32_t alpha = 0xFF) {
+    Surface pixels(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            pixels.setPixel(x, y, alpha << 24 | std::uint32_t(x * 4) << 16 | std::uint32_t(y * 5));
+    return Picture(std::move(pixels));
+}
+
+// One random change of the canvas: a drawing call in any mode and width, an erasing, or a new picture.
+void randomChange(PictureBox& canvas, std::mt19937& random) {
+    const auto coordinate = [&](int limit) { return float(int(random() % std::uint32_t(limit + 40)) - 20); };
+    canvas.setDrawMode(1 + int(random() % 16));
+    canvas.setDrawWidth(1 + int(random() % 7));
+    canvas.setFillStyle(int(random() % 2));
+    canvas.setForeColor(Colour(random() & 0xFFFFFF));
+    canvas.setFillColor(Colour(random() & 0xFFFFFF));
+    const int w = canvas.image().width(), h = canvas.image().height();
+    switch (random() % 9) {
+        case 0:
+            canvas.line(coordinate(w), coordinate(h), coordinate(w), coordinate(h), std::nullopt,
+                        PictureBox::LineShape::Box);
+            break;
+        case 1:
+            canvas.line(coordinate(w), coordinate(h), coordinate(w), coordinate(h), std::nullopt,
+                        PictureBox::LineShape::FilledBox);
+            break;
+        case 2:
+            canvas.circle(coordinate(w), coordinate(h), float(random() % 30));
+            break;
+        case 3:
+            canvas.pset(coordinate(w), coordinate(h));
+            break;
+        case 4:
+            canvas.cls();
+            break;
+        case 5:
+            canvas.setPicture(random() % 2 ? gradient(30 + int(random() % 40), 20 + int(random() % 30))
+                                           : gradient(50, 40, 0x80));
+            break;
+        default: {
+            // A stroke: several joined segments, one step.
+            canvas.openStep();
+            float x = coordinate(w), y = coordinate(h);
+            for (int i = 0; i < 5; ++i) {
+                const float nx = coordinate(w), ny = coordinate(h);
+                canvas.line(x, y, nx, ny);
+                x = nx;
+                y = ny;
+            }
+            canvas.closeStep();
+        }
+    }
+}
+
+TEST(Undo, UndoingEveryStepGivesEachEarlierImageAndRedoingThemAllTheLastOne) {
+    for (std::uint32_t seed = 1; seed <= 20; ++seed) {
+        std::mt19937 random(seed);
+        PictureBox canvas;
+        canvas.setSizeTwips(60 * 15, 45 * 15);
+        std::vector<Surface> images{canvas.image()};
+        canvas.setPicture(gradient(48, 36));
+        images.push_back(canvas.image());
+        for (int change = 0; change < 40; ++change) {
+            randomChange(canvas, random);
+            if (!sameImage(canvas.image(), images.back()) || canvas.image().width() != images.back().width())
+                images.push_back(canvas.image());
+        }
+        const Surface last = canvas.image();
+        // Undo until nothing is left, checking that each image seen on the way was one seen while drawing,
+        // in the reverse order, and that the start comes back.
+        std::size_t seen = images.size() - 1;
+        while (canvas.canUndo()) {
+            canvas.undo();
+            while (seen > 0 && !(sameImage(canvas.image(), images[seen]) &&
+                                 canvas.image().width() == images[seen].width()))
+                --seen;
+        }
+        EXPECT_TRUE(sameImage(canvas.image(), images.front()))
+            << "seed " << seed << ": the start did not come back";
+        while (canvas.canRedo()) canvas.redo();
+        EXPECT_TRUE(sameImage(canvas.image(), last)) << "seed " << seed << ": redo did not reach the end";
+    }
+}
+
+TEST(Undo, EachStepUndoesExactlyBackToTheImageBeforeIt) {
+    std::mt19937 random(99);
+    PictureBox canvas;
+    canvas.setSizeTwips(60 * 15, 45 * 15);
+    for (int change = 0; change < 200; ++change) {
+        const Surface before = canvas.image();
+        randomChange(canvas, random);
+        const Surface after = canvas.image();
+        // A change that left the image as it was (a dot off the canvas, erasing nothing) may be no step.
+        if (sameImage(after, before) && after.width() == before.width()) continue;
+        canvas.undo();
+        ASSERT_TRUE(sameImage(canvas.image(), before) && canvas.image().width() == before.width())
+            << "change " << change;
+        canvas.redo();
+        ASSERT_TRUE(sameImage(canvas.image(), after)) << "change " << change;
+    }
+}
+
+TEST(Undo, ANewStepDropsWhatWasUndoneButAPressThatDrawsNothingDoesNot) {
+    PictureBox canvas;
+    canvas.setSizeTwips(600, 600);
+    canvas.line(2, 2, 30, 30);
+    canvas.line(2, 30, 30, 2);
+    canvas.undo();
+    ASSERT_TRUE(canvas.canRedo());
+    canvas.openStep();
+    canvas.closeStep();
+    EXPECT_TRUE(canvas.canRedo()) << "an empty press is no step";
+    canvas.pset(5, 5);
+    EXPECT_FALSE(canvas.canRedo());
+    EXPECT_TRUE(canvas.canUndo());
+}
+
+TEST(Undo, UndoingAPictureChangeBringsBackTheCanvasSize) {
+    PictureBox canvas;
+    canvas.setSizeTwips(5175, 5295);
+    canvas.line(0, 0, 100, 100);
+    const Surface drawn = canvas.image();
+    canvas.setPicture(gradient(20, 10));
+    ASSERT_EQ(canvas.size(), QSize(22, 12));
+    EXPECT_TRUE(canvas.undo()) << "the size changed back";
+    EXPECT_EQ(canvas.size(), QSize(345, 353));
+    EXPECT_TRUE(sameImage(canvas.image(), drawn));
+    EXPECT_TRUE(canvas.redo());
+    EXPECT_EQ(canvas.size(), QSize(22, 12));
+}
+
+TEST(Undo, AStrokeOnAHugeCanvasKeepsOnlyTheTilesItTouched) {
+    PictureBox canvas;
+    canvas.setPicture(gradient(4000, 3000));
+    const std::size_t beforeStroke = canvas.history().heldBytes();
+    canvas.openStep();
+    canvas.line(100, 100, 110, 100);
+    canvas.line(110, 100, 110, 105);
+    canvas.closeStep();
+    const std::size_t tileBytes = std::size_t(UndoHistory::kTile) * UndoHistory::kTile * 4;
+    EXPECT_GT(canvas.history().heldBytes(), beforeStroke);
+    EXPECT_LE(canvas.history().heldBytes() - beforeStroke, 2 * tileBytes) << "not a copy of the canvas";
+}
+
+TEST(Undo, TheHistoryDropsItsOldestStepsBeyondItsBudgetButKeepsTheNewest) {
+    UndoHistory history(3 * UndoHistory::kTile * UndoHistory::kTile * 4);
+    Surface image(640, 640, 0xFF000000u);
+    for (int stroke = 0; stroke < 10; ++stroke) {
+        history.openDrawing();
+        history.beforeDrawing(image, {stroke * 64, 0, 10, 10});
+        history.closeDrawing();
+    }
+    EXPECT_LE(history.heldBytes(), std::size_t(3 * UndoHistory::kTile * UndoHistory::kTile * 4));
+    CanvasContent content;
+    int undone = 0;
+    while (history.canUndo()) {
+        history.undo(image, content);
+        ++undone;
+    }
+    EXPECT_EQ(undone, 3);
+
+    UndoHistory tiny(1);
+    tiny.openDrawing();
+    tiny.beforeDrawing(image, {0, 0, 640, 640});
+    tiny.closeDrawing();
+    EXPECT_TRUE(tiny.canUndo()) << "the newest step stays whatever its size";
+}
+
+}  // namespace
+}  // namespace lumbra

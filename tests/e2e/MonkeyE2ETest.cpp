@@ -1,0 +1,242 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <chrono>
+#include <iostream>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+#include "DesktopTest.h"
+#include "MainWindowLayout.h"
+#include "Monkey.h"
+#include "XTool.h"
+#include "canvas/Surface.h"
+
+namespace lumbra::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+
+// LUMBRA_MONKEY_EVENTS and LUMBRA_MONKEY_SEED choose a longer run or another one; the suite runs this one.
+constexpr int kEventsByDefault = 5000;
+constexpr unsigned kSeedByDefault = 1;
+constexpr int kEventsInABatch = 24;
+constexpr int kBatchesPerWindowCommand = 15;
+
+const QString kQuestionCaption = QStringLiteral("Velumbra");
+const QString kOpenCaption = QStringLiteral("Abrir Imagen");
+const QString kSaveCaption = QStringLiteral("Guardar Como...");
+const QString kPasteFromCaption = QStringLiteral("Pegar desde...");
+
+// A white picture the check at the end opens; the monkey's own names never take it.
+const QString kWhitePicture = QStringLiteral("blanco.bmp");
+constexpr QSize kWhitePictureSize{300, 300};
+
+int eventsToSend() {
+    const int chosen = qEnvironmentVariableIntValue("LUMBRA_MONKEY_EVENTS");
+    return chosen > 0 ? chosen : kEventsByDefault;
+}
+
+unsigned seedOfTheRun() {
+    bool given = false;
+    const unsigned chosen = qEnvironmentVariable("LUMBRA_MONKEY_SEED").toUInt(&given);
+    return given ? chosen : kSeedByDefault;
+}
+
+// The folder the monkey works in: the program starts there, so its file dialogs open there, and it is
+// removed afterwards. No printer can be reached from it: a print ends in the printer's error message,
+// never on paper. Made before the desktop, whose program inherits both.
+class WorkingFolder {
+protected:
+    WorkingFolder() {
+        if (!folder.isValid()) throw std::runtime_error("no temporary working folder");
+        QDir::setCurrent(folder.path());
+        qputenv("CUPS_SERVER", QFile::encodeName(folder.filePath(QStringLiteral("no-printer-here"))));
+    }
+    ~WorkingFolder() {
+        qunsetenv("CUPS_SERVER");
+        QDir::setCurrent(previous);
+    }
+
+    QString previous = QDir::currentPath();
+    QTemporaryDir folder;
+};
+
+class RandomInput : protected WorkingFolder, public DesktopTest {
+protected:
+    void SetUp() override {
+        QImage white(kWhitePictureSize, QImage::Format_RGB32);
+        white.fill(Qt::white);
+        ASSERT_TRUE(white.save(folder.filePath(kWhitePicture), "BMP"));
+        const auto geometry = waitForMainWindowAtHome();
+        ASSERT_TRUE(geometry);
+        const auto found = findLayout(screenshot(), geometry->client);
+        ASSERT_TRUE(found) << "no canvas in the window";
+        layout = *found;
+    }
+
+    int send(const Monkey::Batch& batch) const {
+        xtoolOutput(session.environment(), QStringLiteral("xdotool"), batch.arguments);
+        return batch.events;
+    }
+    int key(const QString& chord) const {
+        input.key(chord);
+        return 2 * int(chord.count(QLatin1Char('+')) + 1);
+    }
+    int type(const QString& text) const {
+        input.type(text);
+        return 2 * int(text.size());
+    }
+    int clickOk(const ShownWindow& about) const {
+        // The About box's Ok button, 49 x 41 pixels at (224, 16) of its client area.
+        input.click(about.geometry.client.topLeft() + QPoint(224 + 24, 16 + 20) * layout.scale);
+        return 3;
+    }
+
+    bool mainWindowIsActive() const { return windows.activeWindow() == session.mainWindow(); }
+
+    // Answers whatever the program has put in front of its main window, the way a careful user does:
+    // No to the question before quitting, Ok in the About box, Escape everywhere else (it cancels a
+    // dialog and closes a message). False when the main window does not come back.
+    bool answerUntilTheMainWindowIsBack(int& events) const {
+        for (int tries = 0; tries < 20; ++tries) {
+            const std::optional<WindowId> active = windows.activeWindow();
+            if (active == session.mainWindow()) return true;
+            if (!active) {
+                std::this_thread::sleep_for(50ms);
+                continue;
+            }
+            const QString caption = windows.caption(*active);
+            if (caption == kQuestionCaption) {
+                events += key(QStringLiteral("n"));
+            } else if (caption == kAboutCaption) {
+                const auto geometry = windows.geometry(*active);
+                if (geometry) events += clickOk({*active, *geometry});
+            } else {
+                events += key(QStringLiteral("Escape"));
+            }
+            waitFor([&] { return windows.activeWindow() != active; }, 3s);
+        }
+        return mainWindowIsActive();
+    }
+
+    // A file dialog, once open: cancelled, or given a plain name, which keeps it in the working folder.
+    int answerFileDialog(Monkey& monkey, const QString& caption) const {
+        const auto dialog = windows.waitForCaption(caption);
+        if (!dialog || !waitFor([&] { return windows.activeWindow() == dialog; })) return 0;
+        if (monkey.oneIn(3)) return key(QStringLiteral("Escape"));
+        return type(monkey.plainFileName()) + key(QStringLiteral("Return"));
+    }
+
+    int runWindowCommand(Monkey& monkey) const {
+        switch (monkey.windowCommand()) {
+            case Monkey::WindowCommand::About: {
+                const auto about = openAboutBox();
+                return 2 + (about ? clickOk(*about) : 0);
+            }
+            case Monkey::WindowCommand::Quit: {
+                const int events = key(QStringLiteral("F4"));
+                if (!windows.waitForCaption(kQuestionCaption)) return events;
+                return events + key(QStringLiteral("n"));
+            }
+            case Monkey::WindowCommand::Open:
+                return key(QStringLiteral("ctrl+a")) + answerFileDialog(monkey, kOpenCaption);
+            case Monkey::WindowCommand::PasteFrom:
+                return key(QStringLiteral("ctrl+t")) + answerFileDialog(monkey, kPasteFromCaption);
+            case Monkey::WindowCommand::SaveAs:
+                return key(QStringLiteral("ctrl+g")) + answerFileDialog(monkey, kSaveCaption);
+            case Monkey::WindowCommand::Colours: {
+                // Opciones, Modificar Colores: the colour dialog, which starts at black; Enter takes it.
+                const int events = key(QStringLiteral("alt+o")) + key(QStringLiteral("m"));
+                if (!waitFor([&] { return !mainWindowIsActive(); }, 3s)) return events;
+                return events + key(monkey.oneIn(2) ? QStringLiteral("Return") : QStringLiteral("Escape"));
+            }
+            case Monkey::WindowCommand::Print:
+                return key(QStringLiteral("ctrl+p"));
+            case Monkey::WindowCommand::MenuBar: {
+                input.click(monkey.onMenuBar());
+                return 2 + key(QStringLiteral("Escape")) + key(QStringLiteral("Escape"));
+            }
+        }
+        return 0;
+    }
+
+    std::string programLog() const {
+        QFile log(QDir(session.environment().value(QStringLiteral("HOME"))).filePath("lumbra.log"));
+        return log.open(QIODevice::ReadOnly) ? log.readAll().toStdString() : std::string();
+    }
+
+    // A picture pixel on the screen once an opened picture has put the bars' minimum at 1: the canvas
+    // then stands 8 pixels up and left of where it starts.
+    QPoint onOpenedPicture(QPoint pixel) const { return layout.canvas(pixel - QPoint(8, 8)); }
+
+    MainWindowLayout layout;
+};
+
+TEST_F(RandomInput, LeavesTheProgramAnsweringWithNoSanitizerReportAndDrawingExactly) {
+    const unsigned seed = seedOfTheRun();
+    const int wanted = eventsToSend();
+    std::cout << "monkey: seed " << seed << ", " << wanted << " events" << std::endl;
+    SCOPED_TRACE("monkey seed " + std::to_string(seed));
+    Monkey monkey(seed, layout);
+    int sent = 0;
+    while (sent < wanted) {
+        sent += monkey.oneIn(kBatchesPerWindowCommand) ? runWindowCommand(monkey)
+                                                       : send(monkey.batch(kEventsInABatch));
+        ASSERT_TRUE(session.program().running()) << "the program ended after " << sent << " events";
+        ASSERT_TRUE(answerUntilTheMainWindowIsBack(sent))
+            << "the main window did not come back after " << sent << " events";
+    }
+    std::cout << "monkey: " << sent << " events sent" << std::endl;
+
+    // It answers: the About box opens and closes.
+    const auto about = openAboutBox();
+    ASSERT_TRUE(about) << "no About box after the monkey";
+    clickOk(*about);
+    ASSERT_TRUE(waitFor([&] { return !windows.existsWithCaption(kAboutCaption); }));
+
+    // It draws exactly: a filled box on a white picture, one pixel pen, black, is what the rasteriser
+    // draws. Choosing the tool ends any inverting.
+    key(QStringLiteral("ctrl+a"));
+    ASSERT_TRUE(windows.waitForCaption(kOpenCaption));
+    ASSERT_TRUE(waitFor([&] { return !mainWindowIsActive(); }));
+    type(kWhitePicture);
+    key(QStringLiteral("Return"));
+    ASSERT_TRUE(
+        waitFor([&] { return windows.caption(session.mainWindow()) == "Lumbra - " + kWhitePicture; }));
+    ASSERT_TRUE(waitFor([&] { return mainWindowIsActive(); }));
+    key(QStringLiteral("ctrl+F1"));
+    input.click(layout.toolButton(6));
+    const QPoint from{40, 50}, to{210, 170};
+    input.moveTo(onOpenedPicture(from));
+    input.pressLeft();
+    input.moveTo(onOpenedPicture(to));
+    input.releaseLeft();
+    Surface expected(kWhitePictureSize.width(), kWhitePictureSize.height(), 0xFFFFFF);
+    expected.filledBox(float(from.x()), float(from.y()), float(to.x()), float(to.y()), Pen{0x000000, 1, 13});
+    ASSERT_TRUE(waitFor([&] { return screenshot().at(onOpenedPicture((from + to) / 2)) == kBlack; }));
+    const Screenshot shot = screenshot();
+    int differing = 0;
+    // The picture's pixels that show inside the canvas's frame.
+    for (int y = 8; y < kWhitePictureSize.height(); ++y)
+        for (int x = 8; x < kWhitePictureSize.width(); ++x)
+            if (shot.at(onOpenedPicture({x, y})).value != (expected.pixel(x, y) & 0xFFFFFFu)) ++differing;
+    EXPECT_EQ(differing, 0) << "pixels that differ from the rasteriser's drawing";
+
+    // And it quits when asked, cleanly.
+    key(QStringLiteral("F4"));
+    ASSERT_TRUE(windows.waitForCaption(kQuestionCaption));
+    key(QStringLiteral("s"));
+    EXPECT_TRUE(session.program().waitForExit(std::chrono::milliseconds(kPatience)));
+    EXPECT_TRUE(session.program().exitedNormallyWithCode(0));
+    const std::string log = programLog();
+    EXPECT_EQ(log.find("Sanitizer"), std::string::npos) << log;
+    EXPECT_EQ(log.find("runtime error"), std::string::npos) << log;
+}
+
+}  // namespace
+}  // namespace lumbra::e2e

@@ -1,0 +1,113 @@
+#include "pictures/ClipboardPicture.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
+#include "ErrorNumberOf.h"
+#include "canvas/ImageBridge.h"
+#include "runtime/QtPorts.h"
+#include "support/CanvasExpectations.h"
+
+namespace lumbra {
+namespace {
+
+QImage patterned(int width, int height, int seed) {
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) image.setPixel(x, y, qRgb((x + seed) % 256, y % 256, (x * y) % 256));
+    return image;
+}
+
+QByteArray fileOf(const QImage& image, const char* format) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(image.save(&buffer, format));
+    return bytes;
+}
+
+// What another program puts on the clipboard: each format with its bytes. Qt's offscreen clipboard
+// lives in this process, and the adapter reads it as it reads another program's offer on X11.
+void offer(const std::vector<std::pair<QString, QByteArray>>& formats) {
+    auto* data = new QMimeData;
+    for (const auto& [format, bytes] : formats) data->setData(format, bytes);
+    QGuiApplication::clipboard()->setMimeData(data);
+}
+
+std::string firstDifferenceFrom(const Picture& picture, const QImage& expected) {
+    if (picture.isEmpty()) return "no picture";
+    return firstDifference(picture.pixels(), pictureFromImage(expected).pixels());
+}
+
+TEST(ClipboardPicture, TakesTheRichestFormatOnOfferAtFullSize) {
+    const QImage png = patterned(300, 200, 0);
+    const QImage bmp = patterned(120, 90, 50);
+    const QImage jpeg = patterned(60, 40, 100);
+    const struct {
+        const char* what;
+        std::vector<std::pair<QString, QByteArray>> formats;
+        QImage expected;
+    } cases[] = {
+        {"PNG over BMP and JPEG",
+         {{"image/jpeg", fileOf(jpeg, "JPEG")},
+          {"image/bmp", fileOf(bmp, "BMP")},
+          {"image/png", fileOf(png, "PNG")}},
+         png},
+        {"BMP over JPEG", {{"image/jpeg", fileOf(jpeg, "JPEG")}, {"image/bmp", fileOf(bmp, "BMP")}}, bmp},
+        {"a BMP under another name", {{"image/x-MS-bmp", fileOf(bmp, "BMP")}}, bmp},
+        {"a picture beside text", {{"text/plain", "hola"}, {"image/png", fileOf(png, "PNG")}}, png},
+    };
+    QtClipboard clipboard;
+    for (const auto& c : cases) {
+        offer(c.formats);
+        EXPECT_EQ(firstDifferenceFrom(pictureOnClipboard(clipboard), c.expected), "") << c.what;
+    }
+    offer({{"image/jpeg", fileOf(jpeg, "JPEG")}});
+    const Picture photo = pictureOnClipboard(clipboard);
+    EXPECT_EQ(QSize(photo.width(), photo.height()), jpeg.size());
+}
+
+TEST(ClipboardPicture, TextOrNothingIsNoPicture) {
+    QtClipboard clipboard;
+    for (const auto& formats : std::vector<std::vector<std::pair<QString, QByteArray>>>{
+             {}, {{"text/plain", "solo texto"}}, {{"text/html", "<img src=x.png>"}}}) {
+        offer(formats);
+        EXPECT_TRUE(pictureOnClipboard(clipboard).isEmpty());
+    }
+}
+
+TEST(ClipboardPicture, WhatThisProgramCopiedComesBackAsItWas) {
+    QtClipboard clipboard;
+    const QImage canvas = patterned(500, 400, 7);
+    clipboard.setImage(canvas);
+    EXPECT_EQ(firstDifferenceFrom(pictureOnClipboard(clipboard), canvas), "");
+}
+
+TEST(ClipboardPicture, AnOfferThatCannotBeTakenIsAnError) {
+    QImage tooWide(70000, 1, QImage::Format_RGB32);
+    tooWide.fill(Qt::black);
+    const struct {
+        const char* what;
+        std::vector<std::pair<QString, QByteArray>> formats;
+        int number;
+    } cases[] = {
+        {"a picture listed and not handed over", {{"image/png", {}}}, kCannotOpenClipboard},
+        {"bytes that are no picture", {{"image/bmp", "BM no es una imagen"}}, kInvalidPicture},
+        {"a picture wider than the guard lets in", {{"image/png", fileOf(tooWide, "PNG")}}, kOutOfMemory},
+    };
+    QtClipboard clipboard;
+    for (const auto& c : cases) {
+        offer(c.formats);
+        EXPECT_EQ(errorNumberOf([&] { pictureOnClipboard(clipboard); }), c.number) << c.what;
+    }
+    clipboard.setImage(tooWide);
+    EXPECT_EQ(errorNumberOf([&] { pictureOnClipboard(clipboard); }), kOutOfMemory)
+        << "our own image answers to the guard too";
+}
+
+}  // namespace
+}  // namespace lumbra

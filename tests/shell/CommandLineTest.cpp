@@ -1,0 +1,42 @@
+#include "shell/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include "support/QtPrinters.h"
+
+namespace lumbra {
+namespace {
+
+using Task = CommandLine::Task;
+
+TEST(CommandLine, AFileIsOpenedAndANameLikeAnOptionOnlyAfterTheDoubleDash) {
+    struct Case {
+        QStringList arguments;
+        Task task;
+        QString input;
+    };
+    const Case cases[] = {
+        {{}, Task::Window, {}},
+        {{"--"}, Task::Window, {}},
+        {{"foto.jpg"}, Task::Open, "foto.jpg"},
+        {{"/home/ana/Mis fotos/año nuevo.jpg"}, Task::Open, "/home/ana/Mis fotos/año nuevo.jpg"},
+        {{"--", "-foto.jpg"}, Task::Open, "-foto.jpg"},
+        {{"--", "--convert"}, Task::Open, "--convert"},
+        {{"--", "--help"}, Task::Open, "--help"},
+        {{"-foto.jpg"}, Task::Wrong, {}},
+        {{"-"}, Task::Wrong, {}},
+        {{"a.jpg", "b.jpg"}, Task::Wrong, {}},
+        {{"--", "a.jpg", "b.jpg"}, Task::Wrong, {}},
+        {{"a.jpg", "--"}, Task::Wrong, {}},
+        {{"--help"}, Task::Help, {}},
+        {{"--convert", "--", "-a.bmp", "b.bmp"}, Task::Convert, "-a.bmp"},
+    };
+    for (const Case& c : cases) {
+        const CommandLine line = readCommandLine(c.arguments);
+        EXPECT_EQ(line.task, c.task) << c.arguments.join(' ').toStdString();
+        EXPECT_EQ(line.input, c.input) << c.arguments.join(' ').toStdString();
+    }
+}
+
+}  // namespace
+}  // namespace lumbra

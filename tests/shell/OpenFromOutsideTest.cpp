@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <QDropEvent>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include "canvas/ImageBridge.h"
+#include "pictures/PictureLoader.h"
+#include "shell/PictureReading.h"
+#include "support/CanvasExpectations.h"
+#include "support/MainWindowFixture.h"
+
+namespace lumbra {
+namespace {
+
+// What a file command leaves behind that a user can see.
+struct Outcome {
+    QString caption;
+    QString title;
+    QImage image;
+    std::vector<QString> messages;
+    int hMax, vMax, hLarge, vLarge;
+    friend bool operator==(const Outcome&, const Outcome&) = default;
+};
+
+// A file named on the command line or dropped on the window, against the same file chosen in "Abrir".
+class OpenFromOutside : public MainWindowFixture {
+protected:
+    void SetUp() override {
+        MainWindowFixture::SetUp();
+        ASSERT_TRUE(folder.isValid());
+        QImage image(40, 30, QImage::Format_RGB32);
+        image.fill(qRgb(200, 20, 40));
+        image.setPixel(39, 29, qRgb(0, 90, 0));
+        ASSERT_TRUE(image.save(photo, "PNG"));
+        QFile file(text);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("no es una imagen\n") > 0);
+    }
+
+    Outcome outcome() const {
+        std::vector<QString> shown;
+        for (const auto& call : desktop.messages.calls) shown.push_back(call.title + ": " + call.prompt);
+        return {form->windowTitle(),
+                app.title(),
+                imageView(form->Picture2->image()).copy(),
+                shown,
+                form->HScroll1->max(),
+                form->VScroll1->max(),
+                form->HScroll1->largeChange(),
+                form->VScroll1->largeChange()};
+    }
+    // Each way starts from a canvas that shows none of the files.
+    void startAfresh() {
+        form->Picture2->setPicture(Picture(Surface(5, 5, 0xFF000000u)));
+        desktop.messages.calls.clear();
+    }
+    Outcome throughAbrir(const QString& path) {
+        startAfresh();
+        desktop.dialogs.answers.push_back(path);
+        form->MnuAbrir_Click();
+        return outcome();
+    }
+    Outcome fromOutside(const QString& path) {
+        startAfresh();
+        form->openFromOutside(path, [&path] { return loadPicture(path); });
+        return outcome();
+    }
+
+    QTemporaryDir folder;
+    // A name with spaces, accents and a leading dash, as a file manager may hand over.
+    QString photo = folder.filePath(QStringLiteral("-mi foto de año nuevo.png"));
+    QString text = folder.filePath(QStringLiteral("notas.bmp"));
+    QString missing = folder.filePath(QStringLiteral("no está.jpg"));
+};
+
+TEST_F(OpenFromOutside, AFileOpensExactlyAsAbrirOpensIt) {
+    for (const QString& path : {photo, text, missing}) {
+        const Outcome expected = throughAbrir(path);
+        EXPECT_EQ(fromOutside(path), expected) << path.toStdString();
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the busy cursor stayed";
+    }
+    EXPECT_EQ(fromOutside(photo).caption, QStringLiteral("Lumbra - -mi foto de año nuevo.png"));
+    EXPECT_EQ(fromOutside(text).messages.size(), 1u);
+}
+
+TEST_F(OpenFromOutside, TheCursorIsBusyWhileThePictureIsReadAndNotUnderAMessage) {
+    std::optional<Qt::CursorShape> whileReading;
+    bool busyUnderMessage = true;
+    desktop.messages.whileShown = [&] { busyUnderMessage = QGuiApplication::overrideCursor() != nullptr; };
+    form->openFromOutside(text, [&] {
+        whileReading = QGuiApplication::overrideCursor()
+                           ? std::optional(QGuiApplication::overrideCursor()->shape())
+                           : std::nullopt;
+        return loadPicture(text);
+    });
+    EXPECT_EQ(whileReading, Qt::WaitCursor);
+    ASSERT_EQ(desktop.messages.calls.size(), 1u);
+    EXPECT_FALSE(busyUnderMessage);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+// The command line's file is read on a thread of its own while the window comes up; what it gives, the
+// picture or the refusal, is what a read in place gives.
+TEST_F(OpenFromOutside, AReadingUnderWayGivesWhatAReadInPlaceGives) {
+    for (const QString& path : {photo, text}) {
+        const Outcome expected = fromOutside(path);
+        startAfresh();
+        PictureReading reading(path);
+        ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::BusyCursor)
+            << "no busy arrow while reading";
+        bool done = false;
+        reading.whenDone([&] {
+            form->openFromOutside(reading.path(), [&] { return reading.take(); });
+            done = true;
+        });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return done; }));
+        EXPECT_EQ(outcome(), expected) << path.toStdString();
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    }
+}
+
+// Drops reach the window whatever control is under them (Qt hands them to the first ancestor that takes
+// drops); the desktop's own protocol is the e2e ring's.
+class Drops : public OpenFromOutside {
+protected:
+    bool dragAndDrop(QMimeData& data) {
+        const QPointF at = form->Picture2->mapTo(form.get(), onCanvas(10, 10));
+        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(form.get(), &enter);
+        if (!enter.isAccepted()) return false;
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(form.get(), &drop);
+        QCoreApplication::processEvents();
+        return drop.isAccepted();
+    }
+};
+
+TEST_F(Drops, AFileDroppedOpensAsAbrirOpensIt) {
+    for (const QString& path : {photo, text}) {
+        const Outcome expected = throughAbrir(path);
+        startAfresh();
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(path)});
+        EXPECT_TRUE(dragAndDrop(data));
+        EXPECT_EQ(outcome(), expected) << path.toStdString();
+    }
+}
+
+TEST_F(Drops, WhatIsNoLocalFileIsRefusedAndChangesNothing) {
+    const Outcome before = outcome();
+    QMimeData words;
+    words.setText(QStringLiteral("hola"));
+    QMimeData remote;
+    remote.setUrls({QUrl(QStringLiteral("https://example.org/foto.jpg"))});
+    for (QMimeData* data : {&words, &remote}) EXPECT_FALSE(dragAndDrop(*data));
+    EXPECT_EQ(outcome(), before);
+}
+
+}  // namespace
+}  // namespace lumbra
