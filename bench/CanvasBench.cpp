@@ -67,6 +67,14 @@ int main(int argc, char** argv) {
                 benchmark::DoNotOptimize(cases.canvas.image().bits());
             },
             benchmark::kMillisecond);
+        // The first drawing on a newly assigned picture gives the canvas its own copy, in new memory.
+        registerRepeated(
+            "assign then first dot/" + size,
+            [&cases] {
+                cases.canvas.setPicture(cases.opaque);
+                cases.canvas.pset(1, 1);
+            },
+            benchmark::kMillisecond);
         registerRepeated(
             "assign translucent picture/" + size,
             [&cases] {

@@ -32,16 +32,21 @@ bool looksLikeThePhoto(QRgb pixel) {
     return qRed(pixel) - qGreen(pixel) >= 40 && qBlue(pixel) - qGreen(pixel) >= 40;
 }
 
-// The photo shows once that many screen pixels, one in 4 x 4, are the photo's: some 180 x 180 pixels, a
-// quarter of what Lumbra's canvas shows of it.
-constexpr int kSampleStep = 4;
-constexpr int kShownSamples = 2000;
+// The screen is read in thin rows spread over it, so that watching keeps the X server, which every program
+// in the race talks to, nearly free. On a 1080-row screen the photo shows once that many of their pixels
+// are the photo's: some 200 x 200 pixels of it, a third of what Lumbra's canvas shows.
+constexpr int kWatchedRows = 32;
+constexpr int kShownPixels = 1000;
 
-int photoSamplesOnScreen() {
-    const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+int photoPixelsOnScreen() {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    const QSize size = screen->size();
     int seen = 0;
-    for (int y = 0; y < screen.height(); y += kSampleStep)
-        for (int x = 0; x < screen.width(); x += kSampleStep) seen += looksLikeThePhoto(screen.pixel(x, y));
+    for (int row = 0; row < kWatchedRows; ++row) {
+        const int y = (2 * row + 1) * size.height() / (2 * kWatchedRows);
+        const QImage line = screen->grabWindow(0, 0, y, size.width(), 1).toImage();
+        for (int x = 0; x < line.width(); ++x) seen += looksLikeThePhoto(line.pixel(x, 0));
+    }
     return seen;
 }
 
@@ -79,12 +84,12 @@ std::optional<double> secondsToPhoto(const Contender& contender) {
     // Whatever the last one left must be gone first.
     QElapsedTimer clearing;
     clearing.start();
-    while (photoSamplesOnScreen() > 0 && clearing.elapsed() < 10000) QThread::msleep(20);
+    while (photoPixelsOnScreen() > 0 && clearing.elapsed() < 10000) QThread::msleep(20);
     QElapsedTimer clock;
     clock.start();
     const Started started(contender.program, contender.arguments);
     while (clock.elapsed() < 90000) {
-        if (photoSamplesOnScreen() >= kShownSamples) return double(clock.nsecsElapsed()) / 1e9;
+        if (photoPixelsOnScreen() >= kShownPixels) return double(clock.nsecsElapsed()) / 1e9;
         QThread::usleep(500);
     }
     return std::nullopt;

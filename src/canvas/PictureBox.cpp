@@ -1,4 +1,3 @@
-#include "/tmp/outside/stamp.h"
 #include "canvas/PictureBox.h"
 
 #include <QMouseEvent>
@@ -267,7 +266,6 @@ void PictureBox::repaintReach(const std::optional<ShapeCall>& call) {
 }
 
 void PictureBox::paintEvent(QPaintEvent* event) {
-    stamp("paint");
     QPainter painter(this);
     paintPixelBorder(painter, rect(), palette().color(QPalette::WindowText));
     const Surface& shown = image();

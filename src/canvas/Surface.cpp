@@ -1,7 +1,10 @@
 #include "canvas/Surface.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <new>
 
 #include "canvas/BoxShape.h"
@@ -126,6 +129,28 @@ PixelRect PixelRect::united(const PixelRect& other) const {
     const std::int64_t r = std::max(std::int64_t(left) + width, std::int64_t(other.left) + other.width);
     const std::int64_t b = std::max(std::int64_t(top) + height, std::int64_t(other.top) + other.height);
     return {int(l), int(t), int(r - l), int(b - t)};
+}
+
+namespace {
+
+constexpr std::size_t kHugePage = std::size_t(2) << 20;
+
+}  // namespace
+
+void* allocatePixelMemory(std::size_t bytes) {
+    if (bytes < 4 * kHugePage) return ::operator new(bytes);
+    const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+    void* memory = std::aligned_alloc(kHugePage, rounded);
+    if (memory == nullptr) throw std::bad_alloc();
+    ::madvise(memory, rounded, MADV_HUGEPAGE);
+    return memory;
+}
+
+void freePixelMemory(void* memory, std::size_t bytes) {
+    if (bytes < 4 * kHugePage)
+        ::operator delete(memory);
+    else
+        std::free(memory);
 }
 
 Surface::Surface(int width, int height, std::uint32_t colour) {

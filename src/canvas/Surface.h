@@ -16,8 +16,15 @@ namespace lumbra {
 
 // Leaves the pixels of a new surface unwritten, for one that is written whole next (decoded, composed):
 // each pixel is then written once, not cleared first.
+// Memory for the pixels of a large surface is asked for in huge pages where the system has them: a
+// 40-megapixel picture then costs a few hundred page faults instead of forty thousand.
+void* allocatePixelMemory(std::size_t bytes);
+void freePixelMemory(void* memory, std::size_t bytes);
+
 template <class T>
 struct UnfilledAllocator : std::allocator<T> {
+    T* allocate(std::size_t count) { return static_cast<T*>(allocatePixelMemory(count * sizeof(T))); }
+    void deallocate(T* memory, std::size_t count) { freePixelMemory(memory, count * sizeof(T)); }
     template <class U>
     struct rebind {
         using other = UnfilledAllocator<U>;

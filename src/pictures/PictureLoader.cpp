@@ -105,7 +105,8 @@ const char* qtFormatOf(const QByteArray& bytes) {
 Picture readGuarded(QImageReader& reader) {
     const QSize size = reader.size();
     if (!size.isEmpty()) guardPictureSize(size.width(), size.height());
-    const QImage::Format format = reader.imageFormat();
+    // Qt's JPEG reader leaves the format it reports unset when the header could not be read.
+    const QImage::Format format = size.isEmpty() ? QImage::Format_Invalid : reader.imageFormat();
     const bool ourLayout = format == QImage::Format_RGB32 || format == QImage::Format_ARGB32;
     Surface pixels = ourLayout && !size.isEmpty() ? Surface(size.width(), size.height()) : Surface();
     QImage image = pixels.isEmpty() ? QImage()

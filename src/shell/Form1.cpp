@@ -1,4 +1,3 @@
-#include "/tmp/outside/stamp.h"
 #include "shell/Form1.h"
 
 #include <QCloseEvent>
@@ -155,13 +154,11 @@ void Form1::openOutsideFile(const QString& path, const std::function<Picture()>&
 void Form1::openChosenFile(ResumeNext& next, const std::function<Picture()>& read) {
     next([&] {
         const BusyCursor busy;
-        stamp("open"); auto pic = read(); stamp("taken");
-        Picture2->setPicture(pic); stamp("set");
+        Picture2->setPicture(read());
     });
     const RuntimeError loading = Err.last();
     setUpScrollRanges(next, *Picture2, *HScroll1, *VScroll1);
     applyCaptionRule(next, *this, app_, CMDialog1);
-    stamp("opened");
     if (Err.number() == kInvalidPicture) showInvalidPictureMessage(platform_.messages);
     // A file that could not be read at all is named, with the reason, rather than passed over in silence.
     if (isFileFailure(loading)) showFileFailureMessage(platform_.messages, CMDialog1, loading, false);

@@ -1,4 +1,3 @@
-#include "/tmp/outside/stamp.h"
 #include "shell/PictureReading.h"
 
 #include <QMetaObject>
@@ -13,7 +12,7 @@ PictureReading::PictureReading(const QString& path) : path_(path) {
     picture_ = promise.get_future();
     thread_ = std::thread([this, path, promise = std::move(promise)]() mutable {
         try {
-            stamp("read start"); promise.set_value(loadPicture(path)); stamp("read done");
+            promise.set_value(loadPicture(path));
         } catch (...) {
             promise.set_exception(std::current_exception());
         }

@@ -38,7 +38,6 @@ int runWithoutWindow(const lumbra::CommandLine& line, char** argv) {
             });
             int onlyTheName = 1;
             QApplication application(onlyTheName, argv);
-    stamp("app");
             return lumbra::convertPicture(line.input, line.output, errors);
         }
         default:
@@ -70,9 +69,7 @@ int runWindow(const lumbra::CommandLine& line, char** argv) {
 
     lumbra::Form1 form(platform, app);
     form.load();
-    stamp("form built");
     form.show();
-    stamp("shown");
     if (reading)
         reading->whenDone([&] { form.openFromOutside(reading->path(), [&] { return reading->take(); }); });
     return QApplication::exec();
@@ -80,9 +77,7 @@ int runWindow(const lumbra::CommandLine& line, char** argv) {
 
 }  // namespace
 
-#include "/tmp/outside/stamp.h"
 int main(int argc, char** argv) {
-    stampZero(); stamp("main");
     const lumbra::CommandLine line = lumbra::readCommandLine(argumentsAfterTheName(argc, argv));
     if (line.task == lumbra::CommandLine::Task::Window || line.task == lumbra::CommandLine::Task::Open)
         return runWindow(line, argv);
