@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "ChildProcess.h"
-#include "DesktopTest.h"
 #include "MainWindowLayout.h"
+#include "WindowAtRestTest.h"
 #include "XTool.h"
 
 namespace lumbra::e2e {
@@ -29,27 +29,9 @@ QImage patterned(int width, int height) {
     return image;
 }
 
-int differingPixels(const QImage& actual, const QImage& expected) {
-    if (actual.size() != expected.size()) return -1;
-    int differing = 0;
-    for (int y = 0; y < expected.height(); ++y)
-        for (int x = 0; x < expected.width(); ++x)
-            if ((actual.pixel(x, y) & 0xFFFFFFu) != (expected.pixel(x, y) & 0xFFFFFFu)) ++differing;
-    return differing;
-}
-
 // The clipboard between the real program and another program, xclip, on the CLIPBOARD selection.
-class Clipboard : public DesktopTest {
+class Clipboard : public WindowAtRestTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(folder.isValid());
-        const auto geometry = waitForMainWindowAtHome();
-        ASSERT_TRUE(geometry);
-        const auto found = findLayout(screenshot(), geometry->client);
-        ASSERT_TRUE(found) << "no canvas in the window";
-        layout = *found;
-    }
-
     QByteArray clipboardAs(const QString& target) const {
         return runXTool(session.environment(), QStringLiteral("xclip"),
                         {"-selection", "clipboard", "-t", target, "-o"})
@@ -108,8 +90,6 @@ protected:
     }
     bool isBlack(QPoint canvas) const { return screenshot().at(layout.canvas(canvas)) == kBlack; }
 
-    QTemporaryDir folder;
-    MainWindowLayout layout;
     std::vector<std::unique_ptr<ChildProcess>> offers;
 };
 

@@ -4,8 +4,8 @@
 #include <functional>
 #include <vector>
 
-#include "DesktopTest.h"
 #include "MainWindowLayout.h"
+#include "WindowAtRestTest.h"
 
 namespace lumbra::e2e {
 namespace {
@@ -13,17 +13,8 @@ namespace {
 enum Tool { kFreehand = 1, kNotXorDisc = 2, kPoints = 3, kBox = 5, kFilledBox = 6, kCircle = 7, kDisc = 8 };
 
 // The main window at rest with a white canvas; positions are canvas pixels.
-class Canvas : public DesktopTest {
+class Canvas : public WindowAtRestTest {
 protected:
-    void SetUp() override {
-        // Only so that the window has stopped moving; where it stands is the window tests' concern.
-        const auto geometry = waitForMainWindowAtHome();
-        ASSERT_TRUE(geometry);
-        const auto found = findLayout(screenshot(), geometry->client);
-        ASSERT_TRUE(found) << "no canvas in the window";
-        layout = *found;
-    }
-
     void chooseTool(Tool tool) const { input.click(layout.toolButton(tool)); }
     void pressAt(QPoint canvas) const {
         input.moveTo(layout.canvas(canvas));
@@ -110,8 +101,6 @@ protected:
         });
         return now;
     }
-
-    MainWindowLayout layout;
 };
 
 // Shapes drawn by pressing at one point and releasing at another.

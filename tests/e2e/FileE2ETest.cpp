@@ -5,8 +5,8 @@
 #include <QTemporaryDir>
 #include <cstdlib>
 
-#include "DesktopTest.h"
 #include "MainWindowLayout.h"
+#include "WindowAtRestTest.h"
 
 namespace lumbra::e2e {
 namespace {
@@ -16,17 +16,8 @@ const QString kSaveCaption = QStringLiteral("Guardar Como...");
 const QString kInvalidCaption = QStringLiteral("Imagen Inválida");
 
 // The file commands through the real Qt dialogs: a user types the path and presses Enter.
-class Files : public DesktopTest {
+class Files : public WindowAtRestTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(folder.isValid());
-        const auto geometry = waitForMainWindowAtHome();
-        ASSERT_TRUE(geometry);
-        const auto found = findLayout(screenshot(), geometry->client);
-        ASSERT_TRUE(found) << "no canvas in the window";
-        layout = *found;
-    }
-
     QString path(const char* name) const { return folder.filePath(QString::fromLatin1(name)); }
 
     // Opens the command's dialog with its shortcut, types the path into it and presses Enter.
@@ -51,9 +42,6 @@ protected:
                std::abs(qGreen(seen.value) - qGreen(expected)) <= tolerance &&
                std::abs(qBlue(seen.value) - qBlue(expected)) <= tolerance;
     }
-
-    QTemporaryDir folder;
-    MainWindowLayout layout;
 };
 
 // Red on the left half, blue on the right: flat areas that a JPEG keeps within a few levels.
@@ -104,11 +92,7 @@ TEST_F(Files, ADrawingSavedAsRleIsABitmapOfExactlyWhatTheCanvasShows) {
     const QImage saved = QImage::fromData(file.readAll(), "BMP").convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(saved.size(), MainWindowLayout::kCanvasDrawingArea);
     const QImage shown = screenshot().image().copy(layout.canvasDrawingArea());
-    int differing = 0;
-    for (int y = 0; y < saved.height(); ++y)
-        for (int x = 0; x < saved.width(); ++x)
-            if ((saved.pixel(x, y) & 0xFFFFFFu) != (shown.pixel(x, y) & 0xFFFFFFu)) ++differing;
-    EXPECT_EQ(differing, 0) << "pixels of the file that the screen does not show";
+    EXPECT_EQ(differingPixels(saved, shown), 0) << "pixels of the file that the screen does not show";
 }
 
 }  // namespace

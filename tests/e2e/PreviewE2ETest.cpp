@@ -4,8 +4,8 @@
 #include <QImage>
 #include <QTemporaryDir>
 
-#include "DesktopTest.h"
 #include "MainWindowLayout.h"
+#include "WindowAtRestTest.h"
 
 namespace lumbra::e2e {
 namespace {
@@ -16,17 +16,8 @@ bool onOutline(QPoint p, QRect box) {
            (p.x() == box.left() || p.x() == box.right() || p.y() == box.top() || p.y() == box.bottom());
 }
 
-class Preview : public DesktopTest {
+class Preview : public WindowAtRestTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(folder.isValid());
-        const auto geometry = waitForMainWindowAtHome();
-        ASSERT_TRUE(geometry);
-        const auto found = findLayout(screenshot(), geometry->client);
-        ASSERT_TRUE(found) << "no canvas in the window";
-        layout = *found;
-    }
-
     Rgb at(const Screenshot& shot, QPoint canvas) const { return shot.at(layout.canvas(canvas)); }
     // Whether the screen shows the outline of `box` and none of `gone`, judged along both edges' lines.
     bool showsOnly(const Screenshot& shot, QRect box, QRect gone) const {
@@ -40,9 +31,6 @@ protected:
     bool waitForOnly(QRect box, QRect gone) const {
         return waitFor([&] { return showsOnly(screenshot(), box, gone); });
     }
-
-    QTemporaryDir folder;
-    MainWindowLayout layout;
 };
 
 TEST_F(Preview, TheBoxFollowsTheDragAndOnlyTheReleasedOneEntersThePicture) {

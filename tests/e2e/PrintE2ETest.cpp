@@ -5,9 +5,9 @@
 #include <QTemporaryDir>
 #include <functional>
 
-#include "DesktopTest.h"
 #include "MainWindowLayout.h"
 #include "PrivateCups.h"
+#include "WindowAtRestTest.h"
 #include "XTool.h"
 
 namespace lumbra::e2e {
@@ -30,17 +30,8 @@ protected:
 };
 
 // Printing the real window on a private CUPS server, its output read back with poppler's tools.
-class Printing : protected WithPrintServer, public DesktopTest {
+class Printing : protected WithPrintServer, public WindowAtRestTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(folder.isValid());
-        const auto geometry = waitForMainWindowAtHome();
-        ASSERT_TRUE(geometry);
-        const auto found = findLayout(screenshot(), geometry->client);
-        ASSERT_TRUE(found) << "no canvas in the window";
-        layout = *found;
-    }
-
     QByteArray popplerOutput(const QString& tool, QStringList arguments) const {
         arguments << cups.printedFile();
         return xtoolOutput(session.environment(), tool, arguments);
@@ -71,19 +62,7 @@ protected:
     QImage clientAreaOnScreen() const {
         return screenshot().image().copy(QRect(layout.clientArea, MainWindowLayout::kClientArea));
     }
-
-    QTemporaryDir folder;
-    MainWindowLayout layout;
 };
-
-int differingPixels(const QImage& actual, const QImage& expected) {
-    if (actual.size() != expected.size()) return -1;
-    int differing = 0;
-    for (int y = 0; y < expected.height(); ++y)
-        for (int x = 0; x < expected.width(); ++x)
-            if ((actual.pixel(x, y) & 0xFFFFFFu) != (expected.pixel(x, y) & 0xFFFFFFu)) ++differing;
-    return differing;
-}
 
 // The smallest rectangle that holds every pixel of the page that is not paper white.
 QRect printedArea(const QImage& page) {

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QTemporaryDir>
+
+#include "DesktopTest.h"
+#include "MainWindowLayout.h"
+
+namespace lumbra::e2e {
+
+// A desktop test whose main window has come to rest with its canvas found on the screen, and a folder of
+// the test's own for the files it makes.
+class WindowAtRestTest : public DesktopTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder.isValid());
+        // Only so that the window has stopped moving; where it stands is the window tests' concern.
+        const auto geometry = waitForMainWindowAtHome();
+        ASSERT_TRUE(geometry);
+        const auto found = findLayout(screenshot(), geometry->client);
+        ASSERT_TRUE(found) << "no canvas in the window";
+        layout = *found;
+    }
+
+    QTemporaryDir folder;
+    MainWindowLayout layout;
+};
+
+// How many pixels of two pictures differ in colour; -1 when their sizes differ.
+inline int differingPixels(const QImage& actual, const QImage& expected) {
+    if (actual.size() != expected.size()) return -1;
+    int differing = 0;
+    for (int y = 0; y < expected.height(); ++y)
+        for (int x = 0; x < expected.width(); ++x)
+            if ((actual.pixel(x, y) & 0xFFFFFFu) != (expected.pixel(x, y) & 0xFFFFFFu)) ++differing;
+    return differing;
+}
+
+}  // namespace lumbra::e2e
