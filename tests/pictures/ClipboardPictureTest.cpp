@@ -11,24 +11,10 @@
 #include "canvas/ImageBridge.h"
 #include "runtime/QtPorts.h"
 #include "support/CanvasExpectations.h"
+#include "support/TestPictures.h"
 
 namespace lumbra {
 namespace {
-
-QImage patterned(int width, int height, int seed) {
-    QImage image(width, height, QImage::Format_RGB32);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) image.setPixel(x, y, qRgb((x + seed) % 256, y % 256, (x * y) % 256));
-    return image;
-}
-
-QByteArray fileOf(const QImage& image, const char* format) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    EXPECT_TRUE(image.save(&buffer, format));
-    return bytes;
-}
 
 // What another program puts on the clipboard: each format with its bytes. Qt's offscreen clipboard
 // lives in this process, and the adapter reads it as it reads another program's offer on X11.

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -9,26 +8,10 @@
 #include "runtime/MessageBoxCodes.h"
 #include "support/CanvasExpectations.h"
 #include "support/MainWindowFixture.h"
+#include "support/TestPictures.h"
 
 namespace lumbra {
 namespace {
-
-// A picture with a different colour in every pixel near its corner, so that a crop, a shift or a scale
-// shows.
-QImage patterned(int width, int height) {
-    QImage image(width, height, QImage::Format_RGB32);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) image.setPixel(x, y, qRgb(x % 256, y % 256, (3 * x + y) % 256));
-    return image;
-}
-
-QByteArray fileOf(const QImage& image, const char* format) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    EXPECT_TRUE(image.save(&buffer, format));
-    return bytes;
-}
 
 Surface pixelsOf(const QImage& image) { return pictureFromImage(image).pixels(); }
 
