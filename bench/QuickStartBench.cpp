@@ -79,8 +79,9 @@ struct Contender {
     QStringList arguments;
 };
 
-// Seconds from starting the program to the photo on the screen; nothing if it never showed.
-std::optional<double> secondsToPhoto(const Contender& contender) {
+// Seconds from starting the program to the photo on the screen; nothing if it never showed. With a
+// file name for it, the screen is saved as it was at that moment.
+std::optional<double> secondsToPhoto(const Contender& contender, const QString& shot = {}) {
     // Whatever the last one left must be gone first.
     QElapsedTimer clearing;
     clearing.start();
@@ -89,7 +90,11 @@ std::optional<double> secondsToPhoto(const Contender& contender) {
     clock.start();
     const Started started(contender.program, contender.arguments);
     while (clock.elapsed() < 90000) {
-        if (photoPixelsOnScreen() >= kShownPixels) return double(clock.nsecsElapsed()) / 1e9;
+        if (photoPixelsOnScreen() >= kShownPixels) {
+            const double seconds = double(clock.nsecsElapsed()) / 1e9;
+            if (!shot.isEmpty()) QGuiApplication::primaryScreen()->grabWindow(0).save(shot);
+            return seconds;
+        }
         QThread::usleep(500);
     }
     return std::nullopt;
@@ -175,22 +180,31 @@ int main(int argc, char** argv) {
         {"lumbra small picture", QStringLiteral(LUMBRA_BINARY), {"--", small}},
         {"lumbra", QStringLiteral(LUMBRA_BINARY), {"--", photo}},
     };
-    std::vector<std::string> peers;
     for (const Peer& peer : kPeers) {
         const QString found = QStandardPaths::findExecutable(QString::fromLatin1(peer.program));
-        if (found.isEmpty()) continue;
-        contenders.push_back({peer.name, found, {photo}});
-        peers.push_back(peer.name);
+        if (!found.isEmpty()) contenders.push_back({peer.name, found, {photo}});
     }
-    // Once each before measuring: first starts make caches and settings, and fill the file cache.
+    // Once each before measuring: first starts make caches and settings, and fill the file cache. A
+    // program that never shows the photo is left out of the race. LUMBRA_QUICK_START_SHOTS names a folder
+    // for the screen as each first start showed it, to see that what was taken for the photo is the photo.
+    const QString shots = qEnvironmentVariable("LUMBRA_QUICK_START_SHOTS");
+    std::vector<std::string> peers;
+    registerDecode(photo);
     for (const Contender& contender : contenders) {
-        const auto seconds = secondsToPhoto(contender);
+        const QString shot =
+            shots.isEmpty() ? QString()
+                            : shots + QStringLiteral("/%1.png").arg(QString::fromStdString(contender.name));
+        const auto seconds = secondsToPhoto(contender, shot);
         std::printf(
             "first start of %s: %s\n", contender.name.c_str(),
             seconds ? (std::to_string(int(*seconds * 1000)) + " ms").c_str() : "the photo never showed");
+        std::fflush(stdout);
+        if (!seconds) continue;
+        registerStart(contender);
+        const bool isPeer = contender.program != QStringLiteral(LUMBRA_BINARY) &&
+                            contender.program != QStringLiteral(LUMBRA_BARE_WINDOW);
+        if (isPeer) peers.push_back(contender.name);
     }
-    registerDecode(photo);
-    for (const Contender& contender : contenders) registerStart(contender);
 
     RatioReporter reporter;
     if (!runInterleaved(argc, argv, reporter)) return 1;

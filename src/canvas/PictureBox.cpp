@@ -252,6 +252,16 @@ void PictureBox::previewCircle(float x, float y, float radius, std::optional<Col
 
 void PictureBox::clearPreview() { showPreview(std::nullopt); }
 
+void PictureBox::showFirstLook(const QImage& corner) {
+    firstLook_ = corner;
+    update(QRect(QPoint(kBorder, kBorder), firstLook_.size()));
+}
+
+void PictureBox::clearFirstLook() {
+    update(QRect(QPoint(kBorder, kBorder), firstLook_.size()));
+    firstLook_ = QImage();
+}
+
 void PictureBox::showPreview(std::optional<ShapeCall> call) {
     repaintReach(preview_);
     preview_ = std::move(call);
@@ -273,6 +283,10 @@ void PictureBox::paintEvent(QPaintEvent* event) {
     // Only the exposed parts are drawn, each apart, so that two distant parts cost only their own pixels.
     const QRect drawingArea(kBorder, kBorder, shown.width(), shown.height());
     for (const QRect& exposed : event->region()) paintImagePart(painter, exposed.intersected(drawingArea));
+    if (!firstLook_.isNull()) {
+        painter.setClipRegion(event->region().intersected(drawingArea));
+        painter.drawImage(QPoint(kBorder, kBorder), firstLook_);
+    }
 }
 
 void PictureBox::paintImagePart(QPainter& painter, const QRect& part) {
@@ -288,7 +302,7 @@ void PictureBox::paintImagePart(QPainter& painter, const QRect& part) {
     // The preview is drawn on a copy of the part it covers, from an even corner (see ShapeCall::drawOn),
     // through the same primitives and raster operation as the image would be.
     const QPoint corner(pixels.left() & ~1, pixels.top() & ~1);
-    Surface copy(pixels.right() + 1 - corner.x(), pixels.bottom() + 1 - corner.y());
+    Surface copy = Surface::unfilled(pixels.right() + 1 - corner.x(), pixels.bottom() + 1 - corner.y());
     for (int y = 0; y < copy.height(); ++y)
         std::copy_n(shown.bits() + std::size_t(corner.y() + y) * std::size_t(shown.width()) + corner.x(),
                     copy.width(), copy.bits() + std::size_t(y) * std::size_t(copy.width()));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QWidget>
 #include <optional>
 
@@ -87,6 +88,12 @@ public:
     void clearPreview();
     const std::optional<ShapeCall>& preview() const { return preview_; }
 
+    // A first look at a picture still being read: its top left corner, shown at the canvas's over the
+    // image until cleared, and never part of the image.
+    void showFirstLook(const QImage& corner);
+    void clearFirstLook();
+    const QImage& firstLook() const { return firstLook_; }
+
     float left() const { return leftTwips_; }
     void setLeft(float twips);
     float top() const { return topTwips_; }
@@ -146,6 +153,7 @@ private:
     float leftTwips_ = 0;
     float topTwips_ = 0;
     std::optional<ShapeCall> preview_;
+    QImage firstLook_;
 };
 
 }  // namespace lumbra

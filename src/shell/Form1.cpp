@@ -146,6 +146,7 @@ void Form1::Form_OLEDragDrop(const QString& fileName) {
 }
 
 void Form1::openOutsideFile(const QString& path, const std::function<Picture()>& read) {
+    Picture2->clearFirstLook();
     CMDialog1.acceptFile(path);
     ResumeNext next(Err);
     openChosenFile(next, read);
@@ -169,7 +170,10 @@ void Form1::MnuGuardaco_Click() {
     ResumeNext next(Err);
     next([this] { CMDialog2.setAction(CommonDialog::Save); });
     if (Err.number() != 0) return;
-    next([this] { savePicture(CMDialog2.fileName(), Picture2->image()); });
+    next([this] {
+        const BusyCursor busy;
+        savePicture(CMDialog2.fileName(), Picture2->image());
+    });
     // A save that failed is reported, and the window is not renamed as though it had saved.
     if (Err.number() != 0) {
         showFileFailureMessage(platform_.messages, CMDialog2, Err.last(), true);
@@ -186,7 +190,10 @@ void Form1::MnuPegardesde_Click() {
     ResumeNext next(Err);
     next([this] { CMDialog4.setAction(CommonDialog::Open); });
     if (Err.number() != 0) return;
-    next([this] { Picture2->setPicture(loadPicture(CMDialog4.fileName())); });
+    next([this] {
+        const BusyCursor busy;
+        Picture2->setPicture(loadPicture(CMDialog4.fileName()));
+    });
     const RuntimeError loading = Err.last();
     setUpScrollRanges(next, *Picture2, *HScroll1, *VScroll1);
     applyCaptionRule(next, *this, app_, CMDialog4);
@@ -194,6 +201,7 @@ void Form1::MnuPegardesde_Click() {
     // The clipboard is emptied only once the file's picture is there to take its place, so a refused
     // file leaves it as it was.
     next([this] {
+        const BusyCursor busy;
         const Picture picture = loadPicture(RutaPegada);
         platform_.clipboard.clear();
         // A metafile leaves as the picture it draws on white, as a bitmap.
@@ -238,6 +246,7 @@ void Form1::MnuCopiaporta_Click() {
 void Form1::MnuPegaporta_Click() {
     // The clipboard is read before the canvas changes, so that a clipboard without a picture, or one
     // that cannot be read, leaves the canvas as it was. Assigning the picture discards the drawing.
+    const BusyCursor busy;
     const Picture pasted = pictureOnClipboard(platform_.clipboard);
     if (pasted.isEmpty()) return;
     Picture2->setPicture(pasted);
@@ -247,7 +256,11 @@ void Form1::mnuBorraimagen_Click() { Picture2->setPicture(Picture()); }
 
 void Form1::MnuImprimeimagen_Click() {
     RuntimeError failure{0};
-    if (runCatching([this] { printForm(platform_.printer, *centralWidget()); }, failure)) return;
+    const auto print = [this] {
+        const BusyCursor busy;
+        printForm(platform_.printer, *centralWidget());
+    };
+    if (runCatching(print, failure)) return;
     // Only a printer error is told; any other ends the command in silence.
     if (failure.number == kPrinterError) showPrinterErrorMessage(platform_.messages);
 }

@@ -46,13 +46,16 @@ int runWithoutWindow(const lumbra::CommandLine& line, char** argv) {
     }
 }
 
+// More than the canvas shows of a picture in its frame, before any scrolling.
+constexpr QSize kMostTheCanvasShowsAtFirst{512, 512};
+
 int runWindow(const lumbra::CommandLine& line, char** argv) {
     // Qt is given no argument of ours: a file named like one of its own options is still a file.
     int onlyTheName = 1;
     QApplication application(onlyTheName, argv);
     // A picture named on the command line decodes while the window is built and first painted.
     std::optional<lumbra::PictureReading> reading;
-    if (line.task == lumbra::CommandLine::Task::Open) reading.emplace(line.input);
+    if (line.task == lumbra::CommandLine::Task::Open) reading.emplace(line.input, kMostTheCanvasShowsAtFirst);
     QApplication::setApplicationName(QStringLiteral("lumbra"));
     QApplication::setDesktopFileName(QStringLiteral("lumbra"));
     lumbra::speakSpanish();
@@ -70,8 +73,10 @@ int runWindow(const lumbra::CommandLine& line, char** argv) {
     lumbra::Form1 form(platform, app);
     form.load();
     form.show();
-    if (reading)
+    if (reading) {
+        reading->whenFirstLook([&](const QImage& corner) { form.Picture2->showFirstLook(corner); });
         reading->whenDone([&] { form.openFromOutside(reading->path(), [&] { return reading->take(); }); });
+    }
     return QApplication::exec();
 }
 

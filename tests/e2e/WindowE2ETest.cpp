@@ -158,7 +158,8 @@ TEST_F(AboutBox, MinimisedByTheWindowManagerAnywayItComesBackWithTheMainWindow) 
     ChildProcess watch;
     const QString log =
         QDir(QDir::tempPath()).filePath(QStringLiteral("lumbra-about-state-%1.log").arg(getpid()));
-    watch.start(QStringLiteral("xprop"), {"-spy", "-id", QString::number(main), "WM_STATE"},
+    // The box's own state: whether the window manager takes the main window along varies with its load.
+    watch.start(QStringLiteral("xprop"), {"-spy", "-id", QString::number(about->window), "WM_STATE"},
                 session.environment(), log);
     const auto seen = [&] {
         QFile file(log);
@@ -169,8 +170,7 @@ TEST_F(AboutBox, MinimisedByTheWindowManagerAnywayItComesBackWithTheMainWindow) 
     // Openbox minimises the main window with its dialog; both must come back by themselves.
     ASSERT_TRUE(waitFor([&] { return seen().contains("Iconic"); })) << "the window manager minimised nothing";
     EXPECT_TRUE(waitFor([&] {
-        return seen().section("Iconic", 1).contains("Normal") &&
-               windows.state(about->window) == WindowState::Normal;
+        return seen().section("Iconic", 1).contains("Normal") && windows.state(main) == WindowState::Normal;
     })) << "the windows stayed minimised";
     EXPECT_TRUE(waitFor([&] { return windows.activeWindow() == about->window; }));
     QFile::remove(log);

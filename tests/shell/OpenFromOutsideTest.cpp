@@ -109,7 +109,7 @@ TEST_F(OpenFromOutside, AReadingUnderWayGivesWhatAReadInPlaceGives) {
     for (const QString& path : {photo, text}) {
         const Outcome expected = fromOutside(path);
         startAfresh();
-        PictureReading reading(path);
+        PictureReading reading(path, QSize(16, 16));
         ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
         EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::BusyCursor)
             << "no busy arrow while reading";
@@ -122,6 +122,45 @@ TEST_F(OpenFromOutside, AReadingUnderWayGivesWhatAReadInPlaceGives) {
         EXPECT_EQ(outcome(), expected) << path.toStdString();
         EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     }
+}
+
+// A photo's top left corner shows on the canvas before the whole photo is read, as the photo's own pixels,
+// and goes when the photo opens; the image never holds it.
+TEST_F(OpenFromOutside, APhotosCornerShowsFirstAndGivesWayToThePhoto) {
+    QImage image(600, 500, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) image.setPixel(x, y, qRgb(x % 256, y % 256, (x * y) % 256));
+    const QString jpeg = folder.filePath(QStringLiteral("foto.jpg"));
+    ASSERT_TRUE(image.save(jpeg, "JPEG", 90));
+    const Surface photo = loadPicture(jpeg).pixels();
+    const Surface blank = form->Picture2->image();
+
+    PictureReading reading(jpeg, QSize(100, 80));
+    std::optional<QImage> corner;
+    reading.whenFirstLook([&](const QImage& shown) {
+        corner = shown;
+        form->Picture2->showFirstLook(shown);
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return corner.has_value(); }));
+    ASSERT_EQ(corner->size(), QSize(100, 80));
+    const QImage painted = form->Picture2->grab().toImage();
+    int wrong = 0;
+    for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 100; ++x) {
+            const QRgb seen = painted.pixel(x + PictureBox::kBorder, y + PictureBox::kBorder) & 0xFFFFFFu;
+            wrong += seen != (photo.pixel(x, y) & 0xFFFFFFu);
+        }
+    EXPECT_EQ(wrong, 0) << "pixels of the first look that are not the photo's";
+    EXPECT_TRUE(sameImage(form->Picture2->image(), blank)) << "the first look entered the image";
+
+    bool done = false;
+    reading.whenDone([&] {
+        form->openFromOutside(reading.path(), [&] { return reading.take(); });
+        done = true;
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done; }));
+    EXPECT_TRUE(form->Picture2->firstLook().isNull());
+    EXPECT_TRUE(sameImage(form->Picture2->image(), photo));
 }
 
 // Drops reach the window whatever control is under them (Qt hands them to the first ancestor that takes
