@@ -18,6 +18,8 @@ packages=(
     xclip cups poppler-utils
     # metafile text: fonts metric-compatible with the ones old documents name
     fonts-liberation
+    # fuzzing: clang with libFuzzer and the sanitizers' runtime, and the symbolizer for their reports
+    clang libclang-rt-14-dev llvm-14
 )
 
 missing=()

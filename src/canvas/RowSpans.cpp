@@ -14,7 +14,8 @@ constexpr auto before = [](const RowSpan& a, const RowSpan& b) {
 
 // Spans arrive in runs along the rows (the edges of an outline, one after another), up or down: they are
 // put in order of rows by counting, in time proportional to their number and their rows, and then each
-// row's few spans by their left ends.
+// row's spans by their left ends. A row usually has few, but a metafile's polygon may give one row
+// thousands, so each row is sorted as a whole rather than by moving spans one place at a time.
 void sortByRows(std::vector<RowSpan>& spans, std::int64_t first, std::int64_t last) {
     const std::size_t rows = std::size_t(last - first + 1);
     std::vector<std::size_t> starts(rows + 1, 0);
@@ -22,9 +23,13 @@ void sortByRows(std::vector<RowSpan>& spans, std::int64_t first, std::int64_t la
     for (std::size_t i = 1; i <= rows; ++i) starts[i] += starts[i - 1];
     std::vector<RowSpan> sorted(spans.size());
     for (const RowSpan& part : spans) sorted[starts[std::size_t(part.y - first)]++] = part;
-    for (std::size_t i = 1; i < sorted.size(); ++i)
-        for (std::size_t j = i; j > 0 && before(sorted[j], sorted[j - 1]); --j)
-            std::swap(sorted[j], sorted[j - 1]);
+    // Each start now stands where its row ends.
+    std::size_t rowStart = 0;
+    for (std::size_t row = 0; row < rows; ++row) {
+        std::sort(sorted.begin() + std::ptrdiff_t(rowStart), sorted.begin() + std::ptrdiff_t(starts[row]),
+                  before);
+        rowStart = starts[row];
+    }
     spans = std::move(sorted);
 }
 

@@ -18,6 +18,7 @@
 
 #include "canvas/ImageBridge.h"
 #include "pictures/BmpReader.h"
+#include "pictures/PngChunks.h"
 #include "pictures/SizeGuard.h"
 #include "pictures/metafile/MetafilePicture.h"
 #include "runtime/IoFailure.h"
@@ -142,14 +143,28 @@ struct IconRank {
 
 IconRank rankOf(const QImageReader& reader) {
     const QSize size = reader.size();
-    const QPixelFormat format = QImage::toPixelFormat(reader.imageFormat());
+    const QPixelFormat format =
+        QImage::toPixelFormat(size.isEmpty() ? QImage::Format_Invalid : reader.imageFormat());
     return {qint64(std::max(size.width(), 0)) * std::max(size.height(), 0), int(format.bitsPerPixel()),
             format.alphaUsage() == QPixelFormat::UsesAlpha};
 }
 
+// Whether an icon's image, when it is a PNG stream, has all its chunks inside the file; Qt hands the
+// stream to libpng from where the directory says it starts.
+bool iconImageFits(const QByteArray& file, int index) {
+    const std::span<const std::uint8_t> bytes = bytesOf(file);
+    const std::size_t entry = 6 + 16 * std::size_t(index);
+    if (entry + 16 > bytes.size()) return true;
+    const std::size_t start = std::size_t(bytes[entry + 12]) | std::size_t(bytes[entry + 13]) << 8 |
+                              std::size_t(bytes[entry + 14]) << 16 | std::size_t(bytes[entry + 15]) << 24;
+    if (start >= bytes.size()) return true;
+    const std::span<const std::uint8_t> image = bytes.subspan(start);
+    return !startsAsPng(image) || pngChunksFit(image);
+}
+
 // An icon file holds one picture in several sizes and depths; the largest, deepest one is the one worth
 // editing. When it does not decode, the next one in that order is taken.
-Picture readRichestIcon(QImageReader& reader) {
+Picture readRichestIcon(QImageReader& reader, const QByteArray& file) {
     struct Entry {
         int index;
         IconRank rank;
@@ -161,7 +176,7 @@ Picture readRichestIcon(QImageReader& reader) {
     const int listed = int(std::min<qint64>({reader.imageCount(), room, kMostIconImages}));
     std::vector<Entry> entries;
     for (int i = 0; i < listed; ++i)
-        if (reader.jumpToImage(i)) entries.push_back({i, rankOf(reader)});
+        if (iconImageFits(file, i) && reader.jumpToImage(i)) entries.push_back({i, rankOf(reader)});
     std::stable_sort(entries.begin(), entries.end(),
                      [](const Entry& a, const Entry& b) { return a.rank > b.rank; });
     RuntimeError firstFailure{kInvalidPicture};
@@ -183,6 +198,14 @@ void guardGifScreen(const QByteArray& bytes) {
     guardPictureSize(word(6), word(8));
 }
 
+// The guard hears the size a PNG's header chunk names, as it would from Qt, before the chunks are looked
+// at: a PNG whose chunks run past its end is refused before libpng sets memory aside for them.
+void guardPngStream(const QByteArray& bytes) {
+    if (const std::optional<PngSize> size = pngHeaderSize(bytesOf(bytes)))
+        guardPictureSize(size->width, size->height);
+    if (!pngChunksFit(bytesOf(bytes))) raiseError(kInvalidPicture);
+}
+
 Picture readWithQt(const QByteArray& bytes, const char* format) {
     QBuffer buffer;
     buffer.setData(bytes);
@@ -194,7 +217,8 @@ Picture readWithQt(const QByteArray& bytes, const char* format) {
     QImageReader::setAllocationLimit(kQtAllocationLimitMiB);
     const std::string_view name(format);
     if (name == "gif") guardGifScreen(bytes);
-    if (name == "ico" || name == "cur") return readRichestIcon(reader);
+    if (name == "png") guardPngStream(bytes);
+    if (name == "ico" || name == "cur") return readRichestIcon(reader, bytes);
     return readGuarded(reader);
 }
 

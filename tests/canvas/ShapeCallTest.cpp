@@ -17,7 +17,8 @@ ShapeCall call(Kind kind, float x1, float y1, float x2, float y2, int width, flo
             .x2 = x2,
             .y2 = y2,
             .radius = radius,
-            .pen = Pen{0xFFFFFF, width, 13}, .interior = std::nullopt};
+            .pen = Pen{0xFFFFFF, width, 13},
+            .interior = std::nullopt};
 }
 
 // Shapes of every kind and pen, corners either way round, on and off half pixels.

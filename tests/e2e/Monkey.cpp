@@ -105,7 +105,7 @@ void Monkey::key(Batch& batch) {
 
 Monkey::Batch Monkey::batch(int events) {
     Batch batch;
-    while (batch.events < events) {
+    while (batch.events < events - 2) {
         switch (between(0, 9)) {
             case 0:
             case 1:
@@ -125,6 +125,11 @@ Monkey::Batch Monkey::batch(int events) {
                 break;
         }
     }
+    // A right click on a bar opens its menu, which would take the next command's keys: Escape closes it,
+    // and does nothing in the main window itself.
+    batch.arguments << "key"
+                    << "Escape";
+    batch.events += 2;
     return batch;
 }
 

@@ -19,6 +19,7 @@ namespace lumbra::e2e {
 class Monkey {
 public:
     enum class WindowCommand { About, Quit, Open, PasteFrom, SaveAs, Colours, Print, MenuBar };
+    static constexpr std::size_t kWindowCommandCount = 8;
 
     struct Batch {
         QStringList arguments;  // for one run of xdotool
@@ -27,7 +28,7 @@ public:
 
     Monkey(unsigned seed, const MainWindowLayout& layout) : random_(seed), layout_(layout) {}
 
-    // About `events` events of the first kind.
+    // About `events` events of the first kind, ending with every menu closed.
     Batch batch(int events);
     WindowCommand windowCommand();
     // A point on the menu bar, left of where its last title can end.

@@ -4,15 +4,16 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <array>
 #include <chrono>
 #include <iostream>
 #include <stdexcept>
 #include <string>
 #include <thread>
 
-#include "DesktopTest.h"
 #include "MainWindowLayout.h"
 #include "Monkey.h"
+#include "WindowAtRestTest.h"
 #include "XTool.h"
 #include "canvas/Surface.h"
 
@@ -25,7 +26,7 @@ using namespace std::chrono_literals;
 constexpr int kEventsByDefault = 5000;
 constexpr unsigned kSeedByDefault = 1;
 constexpr int kEventsInABatch = 24;
-constexpr int kBatchesPerWindowCommand = 15;
+constexpr int kBatchesPerWindowCommand = 8;
 
 const QString kQuestionCaption = QStringLiteral("Velumbra");
 const QString kOpenCaption = QStringLiteral("Abrir Imagen");
@@ -53,9 +54,9 @@ unsigned seedOfTheRun() {
 class WorkingFolder {
 protected:
     WorkingFolder() {
-        if (!folder.isValid()) throw std::runtime_error("no temporary working folder");
-        QDir::setCurrent(folder.path());
-        qputenv("CUPS_SERVER", QFile::encodeName(folder.filePath(QStringLiteral("no-printer-here"))));
+        if (!workingFolder.isValid()) throw std::runtime_error("no temporary working folder");
+        QDir::setCurrent(workingFolder.path());
+        qputenv("CUPS_SERVER", QFile::encodeName(workingFolder.filePath(QStringLiteral("no-printer-here"))));
     }
     ~WorkingFolder() {
         qunsetenv("CUPS_SERVER");
@@ -63,20 +64,16 @@ protected:
     }
 
     QString previous = QDir::currentPath();
-    QTemporaryDir folder;
+    QTemporaryDir workingFolder;
 };
 
-class RandomInput : protected WorkingFolder, public DesktopTest {
+class RandomInput : protected WorkingFolder, public WindowAtRestTest {
 protected:
     void SetUp() override {
         QImage white(kWhitePictureSize, QImage::Format_RGB32);
         white.fill(Qt::white);
-        ASSERT_TRUE(white.save(folder.filePath(kWhitePicture), "BMP"));
-        const auto geometry = waitForMainWindowAtHome();
-        ASSERT_TRUE(geometry);
-        const auto found = findLayout(screenshot(), geometry->client);
-        ASSERT_TRUE(found) << "no canvas in the window";
-        layout = *found;
+        ASSERT_TRUE(white.save(workingFolder.filePath(kWhitePicture), "BMP"));
+        WindowAtRestTest::SetUp();
     }
 
     int send(const Monkey::Batch& batch) const {
@@ -132,8 +129,10 @@ protected:
         return type(monkey.plainFileName()) + key(QStringLiteral("Return"));
     }
 
-    int runWindowCommand(Monkey& monkey) const {
-        switch (monkey.windowCommand()) {
+    int runWindowCommand(Monkey& monkey) {
+        const Monkey::WindowCommand command = monkey.windowCommand();
+        ++commandsRun[std::size_t(command)];
+        switch (command) {
             case Monkey::WindowCommand::About: {
                 const auto about = openAboutBox();
                 return 2 + (about ? clickOk(*about) : 0);
@@ -170,11 +169,79 @@ protected:
         return log.open(QIODevice::ReadOnly) ? log.readAll().toStdString() : std::string();
     }
 
-    // A picture pixel on the screen once an opened picture has put the bars' minimum at 1: the canvas
-    // then stands 8 pixels up and left of where it starts.
+    // A picture pixel on the screen once an opened picture has put the bars' minimum at 1 and they stand
+    // there: the canvas then stands 8 pixels up and left of where it starts.
     QPoint onOpenedPicture(QPoint pixel) const { return layout.canvas(pixel - QPoint(8, 8)); }
 
-    MainWindowLayout layout;
+    void reportTheRun(int sent) const {
+        std::cout << "monkey: " << sent
+                  << " events sent; window commands (about, quit, open, paste from, save as, colours, print, "
+                     "menu bar):";
+        for (const int count : commandsRun) std::cout << ' ' << count;
+        std::cout << "; files in the working folder:";
+        for (const QString& name : QDir(workingFolder.path()).entryList(QDir::Files))
+            std::cout << ' ' << name.toStdString();
+        std::cout << std::endl;
+    }
+
+    // The About box opens and closes.
+    void expectItAnswers() const {
+        const auto about = openAboutBox();
+        ASSERT_TRUE(about) << "no About box after the monkey";
+        clickOk(*about);
+        EXPECT_TRUE(waitFor([&] { return !windows.existsWithCaption(kAboutCaption); }));
+    }
+
+    // A filled box on a white picture, with a one-pixel black pen, is what the rasteriser draws. Choosing
+    // the tool ends any inverting.
+    void expectItDrawsExactly() const {
+        key(QStringLiteral("ctrl+a"));
+        ASSERT_TRUE(windows.waitForCaption(kOpenCaption));
+        ASSERT_TRUE(waitFor([&] { return !mainWindowIsActive(); }));
+        type(kWhitePicture);
+        key(QStringLiteral("Return"));
+        ASSERT_TRUE(
+            waitFor([&] { return windows.caption(session.mainWindow()) == "Lumbra - " + kWhitePicture; }));
+        ASSERT_TRUE(waitFor([&] { return mainWindowIsActive(); }));
+        // The bars keep the values the monkey left, within the new ranges: both go back to their start.
+        for (const QRect& bar : {MainWindowLayout::kHorizontalBar, MainWindowLayout::kVerticalBar}) {
+            input.click(layout.inClientArea(bar.topLeft() + QPoint(8, 8)));
+            key(QStringLiteral("Home"));
+        }
+        key(QStringLiteral("ctrl+F1"));
+        input.click(layout.toolButton(6));
+        const QPoint from{40, 50}, to{210, 170};
+        input.moveTo(onOpenedPicture(from));
+        input.pressLeft();
+        input.moveTo(onOpenedPicture(to));
+        input.releaseLeft();
+        ASSERT_TRUE(waitFor([&] { return screenshot().at(onOpenedPicture((from + to) / 2)) == kBlack; }));
+
+        const int width = kWhitePictureSize.width(), height = kWhitePictureSize.height();
+        Surface expected(width, height, 0xFFFFFF);
+        expected.filledBox(float(from.x()), float(from.y()), float(to.x()), float(to.y()),
+                           Pen{0x000000, 1, 13});
+        // The picture's pixels that show inside the canvas's frame: all but the first 8 rows and columns.
+        const QImage drawn = QImage(reinterpret_cast<const uchar*>(expected.bits()), width, height, width * 4,
+                                    QImage::Format_RGB32)
+                                 .copy(8, 8, width - 8, height - 8);
+        const QImage shown = screenshot().image().copy(QRect(onOpenedPicture({8, 8}), drawn.size()));
+        EXPECT_EQ(differingPixels(shown, drawn), 0) << "pixels that differ from the rasteriser's drawing";
+    }
+
+    // It quits when asked, cleanly, and nothing in its output is a sanitizer's report.
+    void expectItQuitsCleanly() {
+        key(QStringLiteral("F4"));
+        ASSERT_TRUE(windows.waitForCaption(kQuestionCaption));
+        key(QStringLiteral("s"));
+        EXPECT_TRUE(session.program().waitForExit(std::chrono::milliseconds(kPatience)));
+        EXPECT_TRUE(session.program().exitedNormallyWithCode(0));
+        const std::string log = programLog();
+        EXPECT_EQ(log.find("Sanitizer"), std::string::npos) << log;
+        EXPECT_EQ(log.find("runtime error"), std::string::npos) << log;
+    }
+
+    std::array<int, Monkey::kWindowCommandCount> commandsRun{};
 };
 
 TEST_F(RandomInput, LeavesTheProgramAnsweringWithNoSanitizerReportAndDrawingExactly) {
@@ -191,51 +258,10 @@ TEST_F(RandomInput, LeavesTheProgramAnsweringWithNoSanitizerReportAndDrawingExac
         ASSERT_TRUE(answerUntilTheMainWindowIsBack(sent))
             << "the main window did not come back after " << sent << " events";
     }
-    std::cout << "monkey: " << sent << " events sent" << std::endl;
-
-    // It answers: the About box opens and closes.
-    const auto about = openAboutBox();
-    ASSERT_TRUE(about) << "no About box after the monkey";
-    clickOk(*about);
-    ASSERT_TRUE(waitFor([&] { return !windows.existsWithCaption(kAboutCaption); }));
-
-    // It draws exactly: a filled box on a white picture, one pixel pen, black, is what the rasteriser
-    // draws. Choosing the tool ends any inverting.
-    key(QStringLiteral("ctrl+a"));
-    ASSERT_TRUE(windows.waitForCaption(kOpenCaption));
-    ASSERT_TRUE(waitFor([&] { return !mainWindowIsActive(); }));
-    type(kWhitePicture);
-    key(QStringLiteral("Return"));
-    ASSERT_TRUE(
-        waitFor([&] { return windows.caption(session.mainWindow()) == "Lumbra - " + kWhitePicture; }));
-    ASSERT_TRUE(waitFor([&] { return mainWindowIsActive(); }));
-    key(QStringLiteral("ctrl+F1"));
-    input.click(layout.toolButton(6));
-    const QPoint from{40, 50}, to{210, 170};
-    input.moveTo(onOpenedPicture(from));
-    input.pressLeft();
-    input.moveTo(onOpenedPicture(to));
-    input.releaseLeft();
-    Surface expected(kWhitePictureSize.width(), kWhitePictureSize.height(), 0xFFFFFF);
-    expected.filledBox(float(from.x()), float(from.y()), float(to.x()), float(to.y()), Pen{0x000000, 1, 13});
-    ASSERT_TRUE(waitFor([&] { return screenshot().at(onOpenedPicture((from + to) / 2)) == kBlack; }));
-    const Screenshot shot = screenshot();
-    int differing = 0;
-    // The picture's pixels that show inside the canvas's frame.
-    for (int y = 8; y < kWhitePictureSize.height(); ++y)
-        for (int x = 8; x < kWhitePictureSize.width(); ++x)
-            if (shot.at(onOpenedPicture({x, y})).value != (expected.pixel(x, y) & 0xFFFFFFu)) ++differing;
-    EXPECT_EQ(differing, 0) << "pixels that differ from the rasteriser's drawing";
-
-    // And it quits when asked, cleanly.
-    key(QStringLiteral("F4"));
-    ASSERT_TRUE(windows.waitForCaption(kQuestionCaption));
-    key(QStringLiteral("s"));
-    EXPECT_TRUE(session.program().waitForExit(std::chrono::milliseconds(kPatience)));
-    EXPECT_TRUE(session.program().exitedNormallyWithCode(0));
-    const std::string log = programLog();
-    EXPECT_EQ(log.find("Sanitizer"), std::string::npos) << log;
-    EXPECT_EQ(log.find("runtime error"), std::string::npos) << log;
+    reportTheRun(sent);
+    expectItAnswers();
+    expectItDrawsExactly();
+    expectItQuitsCleanly();
 }
 
 }  // namespace

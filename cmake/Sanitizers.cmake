@@ -1,0 +1,23 @@
+# Two ways of building under the sanitizers, both off by default.
+#
+# LUMBRA_SANITIZE: the whole program and its tests with AddressSanitizer and UndefinedBehaviorSanitizer,
+# with whatever compiler builds the rest. The first report ends the process, so that a test cannot pass
+# over one.
+#
+# LUMBRA_BUILD_FUZZERS: the libFuzzer targets in fuzz/, which need clang. Our own code is built with the
+# fuzzer's coverage counters as well, so that the fuzzer sees inside the readers it drives.
+option(LUMBRA_SANITIZE "Build everything with ASan and UBSan, stopping at the first report" OFF)
+option(LUMBRA_BUILD_FUZZERS "Build the libFuzzer targets (needs clang)" OFF)
+
+set(lumbra_sanitizer_flags -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+
+if(LUMBRA_BUILD_FUZZERS)
+    if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+        message(FATAL_ERROR "LUMBRA_BUILD_FUZZERS needs clang: configure with -DCMAKE_CXX_COMPILER=clang++")
+    endif()
+    add_compile_options(${lumbra_sanitizer_flags} -fsanitize=fuzzer-no-link)
+    add_link_options(-fsanitize=address,undefined)
+elseif(LUMBRA_SANITIZE)
+    add_compile_options(${lumbra_sanitizer_flags})
+    add_link_options(-fsanitize=address,undefined)
+endif()

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "canvas/Picture.h"
+
+namespace lumbra::fuzz {
+
+// A promise broken: the fuzzer reports the input as a crash.
+inline void require(bool holds) {
+    if (!holds) std::abort();
+}
+
+// Plays a recorded picture (a metafile) onto a white canvas as it is composed there. A metafile may name
+// a picture of a gigabyte, of which the canvas shows a corner; playing is clipped to that corner, as it
+// is on a real canvas, so the corner is at most 256 pixels square.
+inline void playRecording(const Picture& picture) {
+    constexpr int kCornerSide = 64;
+    if (!picture.isRecording()) return;
+    Surface canvas(std::min(picture.width(), kCornerSide), std::min(picture.height(), kCornerSide));
+    composeOnBackground(picture, 0xFFFFFF, canvas);
+}
+
+}  // namespace lumbra::fuzz
