@@ -15,10 +15,11 @@ using lumbra::Surface;
 using lumbra::fuzz::require;
 
 // A few bytes of RLE may rightly claim a picture of a gigabyte, which takes longer to clear than the
-// fuzzer gives one input: the headers of those are checked, their pixels decoded only up to this size.
-// Pictures up to the smaller size are decoded twice and saved once more.
-constexpr std::int64_t kDecodedPixels = std::int64_t{1} << 24;
-constexpr std::int64_t kCheckedPixels = std::int64_t{1} << 20;
+// fuzzer gives one input: the headers of those are checked, their pixels decoded only up to this size
+// (the tests of large pictures load the larger ones). Pictures up to the smaller size are decoded twice
+// and saved once more.
+constexpr std::int64_t kDecodedPixels = std::int64_t{1} << 22;
+constexpr std::int64_t kCheckedPixels = std::int64_t{1} << 16;
 
 bool samePixels(const Surface& a, const Surface& b, std::uint32_t mask) {
     if (a.width() != b.width() || a.height() != b.height()) return false;

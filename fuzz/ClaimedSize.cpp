@@ -66,13 +66,21 @@ std::int64_t iconPixels(Bytes bytes) {
     return largest;
 }
 
-// What Qt's reader names, for the formats whose header it reads as the loader's reader would.
-std::int64_t namedByQt(Bytes bytes) {
+// What Qt's reader of this format names.
+QSize namedByQt(Bytes bytes, const char* format) {
     QBuffer buffer;
     buffer.setData(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
     buffer.open(QIODevice::ReadOnly);
-    const QSize size = QImageReader(&buffer, "jpeg").size();
-    return size.isValid() ? std::int64_t(size.width()) * size.height() : 0;
+    return QImageReader(&buffer, format).size();
+}
+
+std::int64_t pixelsOf(QSize size) { return size.isValid() ? std::int64_t(size.width()) * size.height() : 0; }
+
+// A GIF's logical screen, grown to hold its first frame (the size Qt names), as Qt decodes it.
+std::int64_t gifPixels(Bytes bytes) {
+    const QSize frame = namedByQt(bytes, "gif");
+    return area(std::max<std::uint32_t>(littleEndian(bytes, 6, 2), std::max(frame.width(), 0)),
+                std::max<std::uint32_t>(littleEndian(bytes, 8, 2), std::max(frame.height(), 0)));
 }
 
 bool startsWith(Bytes bytes, std::initializer_list<std::uint8_t> start) {
@@ -84,9 +92,9 @@ bool startsWith(Bytes bytes, std::initializer_list<std::uint8_t> start) {
 std::int64_t claimedPixels(Bytes bytes) {
     if (isBmpFile(bytes)) return bmpPixels(bytes);
     if (startsAsPng(bytes)) return pngPixels(bytes);
-    if (startsWith(bytes, {'G', 'I', 'F'})) return area(littleEndian(bytes, 6, 2), littleEndian(bytes, 8, 2));
+    if (startsWith(bytes, {'G', 'I', 'F'})) return gifPixels(bytes);
     if (startsWith(bytes, {0, 0, 1, 0}) || startsWith(bytes, {0, 0, 2, 0})) return iconPixels(bytes);
-    if (startsWith(bytes, {0xFF, 0xD8, 0xFF})) return namedByQt(bytes);
+    if (startsWith(bytes, {0xFF, 0xD8, 0xFF})) return pixelsOf(namedByQt(bytes, "jpeg"));
     return 0;
 }
 

@@ -13,8 +13,9 @@ inline void require(bool holds) {
 }
 
 // Plays a recorded picture (a metafile) onto a white canvas as it is composed there. A metafile may name
-// a picture of a gigabyte, of which the canvas shows a corner; playing is clipped to that corner, as it
-// is on a real canvas, so the corner is at most 256 pixels square.
+// a picture of a gigabyte, of which the canvas shows a corner, and playing is clipped to it: a corner 64
+// pixels square takes every path the clipping has, and a sixteenth of the time that thousands of wide
+// lines take on the 256 rows of a larger one.
 inline void playRecording(const Picture& picture) {
     constexpr int kCornerSide = 64;
     if (!picture.isRecording()) return;

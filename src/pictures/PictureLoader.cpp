@@ -191,11 +191,12 @@ Picture readRichestIcon(QImageReader& reader, const QByteArray& file) {
     throw firstFailure;
 }
 
-// Qt's GIF reader decodes onto the whole logical screen, whose size only the file's header gives.
-void guardGifScreen(const QByteArray& bytes) {
+// Qt's GIF reader decodes onto the whole logical screen, which only the file's header gives, grown where
+// needed to hold the first frame, whose size is what the reader names.
+void guardGifScreen(const QByteArray& bytes, QSize frame) {
     if (bytes.size() < 10) return;
     const auto word = [&bytes](int at) { return std::uint8_t(bytes[at]) | std::uint8_t(bytes[at + 1]) << 8; };
-    guardPictureSize(word(6), word(8));
+    guardPictureSize(std::max(word(6), frame.width()), std::max(word(8), frame.height()));
 }
 
 // The guard hears the size a PNG's header chunk names, as it would from Qt, before the chunks are looked
@@ -216,7 +217,7 @@ Picture readWithQt(const QByteArray& bytes, const char* format) {
     reader.setAutoTransform(true);
     QImageReader::setAllocationLimit(kQtAllocationLimitMiB);
     const std::string_view name(format);
-    if (name == "gif") guardGifScreen(bytes);
+    if (name == "gif") guardGifScreen(bytes, reader.size());
     if (name == "png") guardPngStream(bytes);
     if (name == "ico" || name == "cur") return readRichestIcon(reader, bytes);
     return readGuarded(reader);
