@@ -5,7 +5,8 @@
 # over one.
 #
 # LUMBRA_BUILD_FUZZERS: the libFuzzer targets in fuzz/, which need clang. Our own code is built with the
-# fuzzer's coverage counters as well, so that the fuzzer sees inside the readers it drives.
+# fuzzer's coverage counters as well, so that the fuzzer sees inside the readers it drives; the loops
+# that only move pixels are left without them (fuzz/coverage-ignorelist.txt).
 option(LUMBRA_SANITIZE "Build everything with ASan and UBSan, stopping at the first report" OFF)
 option(LUMBRA_BUILD_FUZZERS "Build the libFuzzer targets (needs clang)" OFF)
 
@@ -15,7 +16,8 @@ if(LUMBRA_BUILD_FUZZERS)
     if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
         message(FATAL_ERROR "LUMBRA_BUILD_FUZZERS needs clang: configure with -DCMAKE_CXX_COMPILER=clang++")
     endif()
-    add_compile_options(${lumbra_sanitizer_flags} -fsanitize=fuzzer-no-link)
+    add_compile_options(${lumbra_sanitizer_flags} -fsanitize=fuzzer-no-link
+                        -fsanitize-coverage-ignorelist=${PROJECT_SOURCE_DIR}/fuzz/coverage-ignorelist.txt)
     add_link_options(-fsanitize=address,undefined)
 elseif(LUMBRA_SANITIZE)
     add_compile_options(${lumbra_sanitizer_flags})

@@ -15,10 +15,11 @@ using lumbra::Surface;
 using lumbra::fuzz::require;
 
 // A few bytes of RLE may rightly claim a picture of a gigabyte, which takes longer to clear than the
-// fuzzer gives one input: the headers of those are checked, their pixels decoded only up to this size
-// (the tests of large pictures load the larger ones). Pictures up to the smaller size are decoded twice
-// and saved once more.
-constexpr std::int64_t kDecodedPixels = std::int64_t{1} << 22;
+// fuzzer gives one input: the headers of those are checked, their pixels decoded only up to a megapixel
+// (a larger picture takes the same paths row for row, and clearing it would take most of the fuzzer's
+// time; the tests of large pictures load the larger ones). Pictures up to the smaller size are decoded
+// twice and saved once more.
+constexpr std::int64_t kDecodedPixels = std::int64_t{1} << 20;
 constexpr std::int64_t kCheckedPixels = std::int64_t{1} << 16;
 
 bool samePixels(const Surface& a, const Surface& b, std::uint32_t mask) {
