@@ -12,16 +12,40 @@ constexpr auto before = [](const RowSpan& a, const RowSpan& b) {
     return a.y != b.y ? a.y < b.y : a.span.left < b.span.left;
 };
 
+// Lists are rebuilt into a spare buffer kept between shapes and handed back the one they leave, so that
+// sorting and subtracting allocate only when a list outgrows the earlier ones. A buffer grown past a
+// megabyte or so is let go rather than kept for the next shape.
+std::vector<RowSpan>& spare() {
+    thread_local std::vector<RowSpan> list;
+    return list;
+}
+
+std::vector<RowSpan>& emptySpare() {
+    spare().clear();
+    return spare();
+}
+
+// The spare, filled, becomes the list, and the list's old buffer the spare.
+void replaceWithSpare(std::vector<RowSpan>& spans) {
+    constexpr std::size_t kKeptSpans = std::size_t(1) << 16;
+    std::vector<RowSpan>& filled = spare();
+    spans.swap(filled);
+    filled.clear();
+    if (filled.capacity() > kKeptSpans) std::vector<RowSpan>().swap(filled);
+}
+
 // Spans arrive in runs along the rows (the edges of an outline, one after another), up or down: they are
 // put in order of rows by counting, in time proportional to their number and their rows, and then each
 // row's spans by their left ends. A row usually has few, but a metafile's polygon may give one row
 // thousands, so each row is sorted as a whole rather than by moving spans one place at a time.
 void sortByRows(std::vector<RowSpan>& spans, std::int64_t first, std::int64_t last) {
     const std::size_t rows = std::size_t(last - first + 1);
-    std::vector<std::size_t> starts(rows + 1, 0);
+    thread_local std::vector<std::size_t> starts;
+    starts.assign(rows + 1, 0);
     for (const RowSpan& part : spans) ++starts[std::size_t(part.y - first) + 1];
     for (std::size_t i = 1; i <= rows; ++i) starts[i] += starts[i - 1];
-    std::vector<RowSpan> sorted(spans.size());
+    std::vector<RowSpan>& sorted = emptySpare();
+    sorted.resize(spans.size());
     for (const RowSpan& part : spans) sorted[starts[std::size_t(part.y - first)]++] = part;
     // Each start now stands where its row ends.
     std::size_t rowStart = 0;
@@ -30,7 +54,8 @@ void sortByRows(std::vector<RowSpan>& spans, std::int64_t first, std::int64_t la
                   before);
         rowStart = starts[row];
     }
-    spans = std::move(sorted);
+    replaceWithSpare(spans);
+    if (starts.capacity() > std::size_t(1) << 16) std::vector<std::size_t>().swap(starts);
 }
 
 }  // namespace
@@ -61,7 +86,7 @@ void RowSpans::normalise() {
 // Both lists run in the same order, so one pass over each does it.
 void RowSpans::subtract(const RowSpans& other) {
     if (other.spans_.empty()) return;
-    std::vector<RowSpan> kept;
+    std::vector<RowSpan>& kept = emptySpare();
     kept.reserve(spans_.size());
     const std::vector<RowSpan>& holes = other.spans_;
     std::size_t h = 0;
@@ -77,11 +102,9 @@ void RowSpans::subtract(const RowSpans& other) {
         }
         if (!part.span.isEmpty()) kept.push_back(part);
     }
-    spans_ = std::move(kept);
+    replaceWithSpare(spans_);
 }
 
-void RowSpans::paint(SpanPainter& painter) const {
-    for (const RowSpan& part : spans_) painter.paint(part.y, part.span.left, part.span.right);
-}
+void RowSpans::paint(SpanPainter& painter) const { painter.paint(spans_); }
 
 }  // namespace lumbra

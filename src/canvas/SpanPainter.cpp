@@ -19,8 +19,8 @@ void SpanPainter::paint(std::int64_t y, std::int64_t left, std::int64_t right) {
         combine(y, left, right);
 }
 
-void SpanPainter::combine(std::int64_t y, std::int64_t left, std::int64_t right) {
-    std::uint32_t* row = surface_.bits() + std::size_t(y) * std::size_t(surface_.width());
+inline void SpanPainter::combineRow(std::uint32_t* row, std::int64_t y, std::int64_t left,
+                                    std::int64_t right) const {
     // Shapes are painted row after row downward; on a wide surface the next row is far away in memory,
     // so its fetch starts now rather than when the row is reached.
     if (y + 1 < surface_.height()) __builtin_prefetch(row + surface_.width() + left, 1);
@@ -32,6 +32,36 @@ void SpanPainter::combine(std::int64_t y, std::int64_t left, std::int64_t right)
     } else {
         op_.apply(row + left, row + right + 1);
     }
+}
+
+void SpanPainter::paint(std::span<const RowSpan> spans) {
+    if (gathered_ || clip_) {
+        for (const RowSpan& part : spans) paint(part.y, part.span.left, part.span.right);
+        return;
+    }
+    const std::int64_t width = surface_.width(), height = surface_.height();
+    std::uint32_t* const bits = surface_.bits();
+    std::int64_t minX = minX_, maxX = maxX_, minY = minY_, maxY = maxY_;
+    for (const RowSpan& part : spans) {
+        const std::int64_t y = part.y;
+        if (y < 0 || y >= height) continue;
+        const std::int64_t left = std::max<std::int64_t>(part.span.left, 0);
+        const std::int64_t right = std::min<std::int64_t>(part.span.right, width - 1);
+        if (left > right) continue;
+        combineRow(bits + std::size_t(y) * std::size_t(width), y, left, right);
+        minX = std::min(minX, left);
+        maxX = std::max(maxX, right);
+        minY = std::min(minY, y);
+        maxY = std::max(maxY, y);
+    }
+    minX_ = minX;
+    maxX_ = maxX;
+    minY_ = minY;
+    maxY_ = maxY;
+}
+
+void SpanPainter::combine(std::int64_t y, std::int64_t left, std::int64_t right) {
+    combineRow(surface_.bits() + std::size_t(y) * std::size_t(surface_.width()), y, left, right);
     minX_ = std::min(minX_, left);
     maxX_ = std::max(maxX_, right);
     minY_ = std::min(minY_, y);

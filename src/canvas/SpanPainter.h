@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "canvas/Brush.h"
 #include "canvas/ClipRegion.h"
@@ -29,10 +30,13 @@ public:
 
     // Pixels left..right (both included) of row y, as far as they lie on the surface.
     void paint(std::int64_t y, std::int64_t left, std::int64_t right);
+    // The same for each span; a shape's spans are painted this way, without a call for each.
+    void paint(std::span<const RowSpan> spans);
     PixelRect touched() const;
 
 private:
     void combine(std::int64_t y, std::int64_t left, std::int64_t right);
+    void combineRow(std::uint32_t* row, std::int64_t y, std::int64_t left, std::int64_t right) const;
 
     Surface& surface_;
     RasterOp op_;

@@ -223,6 +223,62 @@ TEST(MetafileTest, ADeletedObjectStillSelectedGoesOnDrawing) {
     EXPECT_EQ(differingPixels(played(writer.bytes()), expected), 0);
 }
 
+// Boxes drawn with a 1-pixel pen or none take a shorter way than other polygons; their pixels are still
+// those of the polygon through their corners: boxes of every shape, across the picture's edges and a
+// clip, in the mode that shows a pixel hit twice.
+TEST(MetafileTest, ABoxWithAThinPenOrNoneCoversThePolygonThroughItsCorners) {
+    struct Box {
+        const char* name;
+        std::int32_t left, top, right, bottom;  // as the record gives them
+    };
+    const Box boxes[] = {
+        {"ordinary", 5, 4, 35, 25},
+        {"two by two", 5, 4, 7, 6},
+        {"one column", 5, 4, 6, 9},
+        {"one row", 5, 4, 30, 5},
+        {"corners reversed", 35, 25, 5, 4},
+        {"over the top left", -10, -10, 15, 12},
+        {"past the bottom right", 30, 20, 60, 50},
+    };
+    for (const Box& box : boxes) {
+        for (const bool pen : {true, false}) {
+            for (const bool brush : {true, false}) {
+                for (const bool clipped : {false, true}) {
+                    for (const int mode : {6, 13}) {
+                        SCOPED_TRACE(testing::Message() << box.name << (pen ? ", pen" : ", no pen")
+                                                        << (brush ? ", brush" : ", no brush")
+                                                        << (clipped ? ", clipped" : "") << ", mode " << mode);
+                        MetafileWriter writer = MetafileWriter::placeable(kWidth, kHeight);
+                        writer.record(kCreatePenIndirect, joined({{pen ? 0 : 5, 1, 0}, colorRef(kPenColour)}))
+                            .record(kCreateBrushIndirect,
+                                    joined({{brush ? 0 : 1}, colorRef(kBrushColour), {0}}))
+                            .record(kSelectObject, {0})
+                            .record(kSelectObject, {1})
+                            .record(kSetRop2, {mode});
+                        if (clipped) writer.record(kIntersectClipRect, {20, 30, 8, 12});
+                        writer.record(kRectangle, {box.bottom, box.right, box.top, box.left});
+
+                        const ClipRegion clip({12, 8, 30, 20});
+                        ShapeStyle style = styleFor(1, mode, clipped ? &clip : nullptr);
+                        if (!pen) style.pen.reset();
+                        if (!brush) style.brush.reset();
+                        const std::int64_t left = std::min(box.left, box.right);
+                        const std::int64_t right = std::max(box.left, box.right) - 1;
+                        const std::int64_t top = std::min(box.top, box.bottom);
+                        const std::int64_t bottom = std::max(box.top, box.bottom) - 1;
+                        const std::vector<PixelPoint> corners = {
+                            {left, top}, {right, top}, {right, bottom}, {left, bottom}};
+                        const int n = 4;
+                        Surface expected = background();
+                        expected.polygons(corners, std::span(&n, 1), FillRule::Alternate, style);
+                        EXPECT_EQ(differingPixels(played(writer.bytes()), expected), 0);
+                    }
+                }
+            }
+        }
+    }
+}
+
 // A font record: height, width, escapement, orientation, weight, then italic, underline, strike-out,
 // character set, three precisions and the pitch and family, then the face's name.
 MetafileWriter withText(int charset, const std::string& face, const std::string& text) {

@@ -2,6 +2,8 @@
 
 #include <QStringDecoder>
 #include <array>
+#include <map>
+#include <string_view>
 
 namespace lumbra::metafile {
 namespace {
@@ -280,10 +282,23 @@ constexpr CharsetCodec kCodecs[] = {
     {238, "windows-1250"},
 };
 
+// Finding a codec by its name costs more than decoding a line of text, and a metafile's text is decoded
+// again at every compose: each codec is looked up once, and its state reset before each record.
+QStringDecoder& decoderFor(const char* codec) {
+    static auto* const made = new std::map<std::string_view, QStringDecoder>;
+    auto found = made->find(codec);
+    if (found == made->end()) {
+        QStringDecoder decoder(codec);
+        if (!decoder.isValid()) decoder = QStringDecoder("windows-1252");
+        found = made->emplace(codec, std::move(decoder)).first;
+    }
+    found->second.resetState();
+    return found->second;
+}
+
 QString decodedBy(std::span<const std::uint8_t> bytes, const char* codec) {
-    QStringDecoder decoder(codec);
-    if (!decoder.isValid()) decoder = QStringDecoder("windows-1252");
-    const QByteArray data(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+    QStringDecoder& decoder = decoderFor(codec);
+    const QByteArrayView data(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
     if (!decoder.isValid()) return QString::fromLatin1(data);
     return decoder.decode(data);
 }

@@ -14,6 +14,8 @@
 #include <cstring>
 #include <map>
 #include <numbers>
+#include <tuple>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -90,31 +92,90 @@ QFont qtFont(const Player& player, const FontObject& object) {
     return font;
 }
 
-// A font ready to draw: Qt's font, its metrics, its glyphs and the outlines of those drawn turned.
+// The glyph mask of a line of text depends on its font and on these alone.
+struct GlyphPlacing {
+    QString characters;
+    std::vector<double> starts;
+    double left = 0, baseline = 0, width = 0;
+    double originX = 0, originY = 0;  // whole pixels
+    int escapement = 0;
+    bool underline = false, strikeOut = false;
+    int targetWidth = 0, targetHeight = 0;
+
+    friend bool operator<(const GlyphPlacing& a, const GlyphPlacing& b) {
+        const auto tied = [](const GlyphPlacing& p) {
+            return std::tie(p.characters, p.starts, p.left, p.baseline, p.width, p.originX, p.originY,
+                            p.escapement, p.underline, p.strikeOut, p.targetWidth, p.targetHeight);
+        };
+        return tied(a) < tied(b);
+    }
+};
+
+// A font ready to draw: Qt's font, its metrics, its glyphs, the outlines of those drawn turned, the
+// advances of the characters it has measured, and the masks of the lines it has drawn.
 struct ReadyFont {
     QFont font;
     QFontMetricsF metrics;
     QRawFont raw;
     std::map<quint32, QPainterPath> outlines = {};
+    std::unordered_map<char16_t, double> advances = {};
+    std::map<GlyphPlacing, RowSpans> masks = {};
 
     const QPainterPath& outline(quint32 glyph) {
         auto found = outlines.find(glyph);
         if (found == outlines.end()) found = outlines.emplace(glyph, raw.pathForGlyph(glyph)).first;
         return found->second;
     }
+    double advance(QChar character) {
+        auto found = advances.find(character.unicode());
+        if (found == advances.end())
+            found = advances.emplace(character.unicode(), metrics.horizontalAdvance(character)).first;
+        return found->second;
+    }
 };
 
-// Fonts already made, by what makes them: a metafile is played again at every compose and selects the
-// same few fonts each time, and making one costs more than drawing a line of text with it.
+// What a metafile's font comes to in Qt: the logical font and the pixel lengths of its height and width.
+using FontRequest = std::tuple<QString, int, int, bool, int, int, double, double>;
+
+FontRequest requestOf(const Player& player, const FontObject& object) {
+    return {object.face,
+            object.pitchAndFamily,
+            object.weight,
+            object.italic,
+            object.height,
+            object.width,
+            player.dc().mapping.lengthY(object.height),
+            player.dc().mapping.lengthX(object.width)};
+}
+
+// Fonts already made, by what makes them, and the masks drawn with them: a metafile is played again at
+// every compose and selects the same few fonts and writes the same lines each time, and making a font or
+// drawing a line costs far more than finding it again.
 // The fonts are Qt's, which outlive no application: the cache is never destroyed, so that nothing of it
 // is let go after the application has gone.
-ReadyFont& readyFont(const QFont& font) {
-    static auto* const made = new std::map<QString, ReadyFont>;
+struct TextCache {
+    std::map<FontRequest, ReadyFont> fonts;
+    std::size_t maskSpans = 0;  // held by all the fonts' masks
+};
+
+TextCache& textCache() {
+    static auto* const cache = new TextCache;
+    return *cache;
+}
+
+ReadyFont& readyFont(const Player& player, const FontObject& object) {
     constexpr std::size_t kMostFonts = 64;
-    const QString key = font.key();
-    if (const auto found = made->find(key); found != made->end()) return found->second;
-    if (made->size() >= kMostFonts) made->clear();
-    return made->emplace(key, ReadyFont{font, QFontMetricsF(font), QRawFont::fromFont(font)}).first->second;
+    TextCache& cache = textCache();
+    FontRequest request = requestOf(player, object);
+    if (const auto found = cache.fonts.find(request); found != cache.fonts.end()) return found->second;
+    if (cache.fonts.size() >= kMostFonts) {
+        cache.fonts.clear();
+        cache.maskSpans = 0;
+    }
+    const QFont font = qtFont(player, object);
+    return cache.fonts
+        .emplace(std::move(request), ReadyFont{font, QFontMetricsF(font), QRawFont::fromFont(font)})
+        .first->second;
 }
 
 // The pixels of the mask that `paint` draws, within `area` (in pixels of the target) and the target.
@@ -163,61 +224,30 @@ RowSpans maskSpans(const QRectF& area, const Surface& target, Paint paint) {
     return spans;
 }
 
-void draw(Player& player, const TextRecord& text) {
-    DeviceContext& dc = player.dc();
-    const FontObject fallback;
-    const FontObject* object = dc.font ? std::get_if<FontObject>(dc.font.get()) : nullptr;
-    if (!object) object = &fallback;
-    ReadyFont& ready = readyFont(qtFont(player, *object));
+QTransform placeOf(const GlyphPlacing& placing) {
+    QTransform place;
+    place.translate(placing.originX, placing.originY);
+    place.rotate(-placing.escapement / 10.0);
+    return place;
+}
+
+// The characters' cells; glyphs may lean out of them (italics) by a fraction of their size.
+QRectF cellOf(const GlyphPlacing& placing, const QFontMetricsF& metrics) {
+    return QRectF(placing.left, placing.baseline - metrics.ascent(), placing.width,
+                  metrics.ascent() + metrics.descent());
+}
+
+RowSpans drawGlyphs(ReadyFont& ready, const GlyphPlacing& placing, const Surface& target) {
     const QFont& font = ready.font;
     const QFontMetricsF& metrics = ready.metrics;
-    const QString characters = decodeText(text.bytes, *object);
-
-    // Where each character starts along the baseline, in pixels.
-    const double perUnit = player.dc().mapping.lengthX(1);
-    const double charExtra = dc.charExtra * perUnit;
-    const double breakExtra = dc.breakCount > 0 ? dc.breakExtra * perUnit / dc.breakCount : 0;
-    std::vector<double> starts;
-    double width = 0;
-    for (qsizetype i = 0; i < characters.size(); ++i) {
-        starts.push_back(width);
-        if (std::size_t(i) < text.advances.size())
-            width += text.advances[std::size_t(i)] * perUnit;
-        else
-            width += metrics.horizontalAdvance(characters[i]) + charExtra +
-                     (characters[i] == ' ' ? breakExtra : 0);
-    }
-
-    const bool atPosition = dc.textAlign & kUpdatePosition;
-    const RealPoint origin = player.dc().mapping.toDevice(atPosition ? dc.position.x : text.at.x,
-                                                          atPosition ? dc.position.y : text.at.y);
-    const int horizontal = dc.textAlign & kCentre, vertical = dc.textAlign & kBaseline;
-    const double left = horizontal == kCentre ? -width / 2 : horizontal == kRight ? -width : 0;
-    const double baseline = vertical == kBaseline ? 0
-                            : vertical == kBottom ? -metrics.descent()
-                                                  : metrics.ascent();
-    QTransform place;
-    place.translate(std::nearbyint(origin.x), std::nearbyint(origin.y));
-    place.rotate(-object->escapement / 10.0);
-
-    // The characters' cells; glyphs may lean out of them (italics) by a fraction of their size.
-    const QRectF cell(left, baseline - metrics.ascent(), width, metrics.ascent() + metrics.descent());
-    if (text.options & kOpaque && text.box) {
-        player.target().fill(ClipRegion(*text.box), Brush::solid(dc.backgroundColour), 13, player.clip());
-    } else if (dc.opaqueBackground) {
-        const QPolygonF corners = place.map(QPolygonF(cell));
-        const RowSpans box = maskSpans(corners.boundingRect(), player.target(), [&](QPainter& painter) {
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(Qt::white);
-            painter.drawPolygon(corners);
-        });
-        player.target().fill(box, Brush::solid(dc.backgroundColour), 13, player.clip());
-    }
-
+    const QTransform place = placeOf(placing);
     const double overhang = font.pixelSize() / 2.0;
-    const QRectF reach = place.mapRect(cell.adjusted(-overhang, -overhang, overhang, overhang));
+    const QRectF reach =
+        place.mapRect(cellOf(placing, metrics).adjusted(-overhang, -overhang, overhang, overhang));
     const double line = std::max(1.0, metrics.lineWidth());
-    const RowSpans glyphs = maskSpans(reach, player.target(), [&](QPainter& painter) {
+    const QString& characters = placing.characters;
+    const double left = placing.left, baseline = placing.baseline;
+    return maskSpans(reach, target, [&](QPainter& painter) {
         painter.setTransform(place, true);
         painter.setFont(font);
         painter.setPen(Qt::white);
@@ -231,16 +261,16 @@ void draw(Player& player, const TextRecord& text) {
         QList<QPointF> positions;
         QPainterPath outlines;
         for (qsizetype i = 0; i < characters.size(); ++i) {
-            const QPointF at(left + starts[std::size_t(i)], baseline);
+            const QPointF at(left + placing.starts[std::size_t(i)], baseline);
             const quint32 index = glyphIndexes.value(i);
             if (index == 0 || glyphIndexes.size() != characters.size()) {
-                if (object->escapement == 0)
+                if (placing.escapement == 0)
                     painter.drawText(at, QString(characters[i]));
                 else
                     outlines.addText(at, font, QString(characters[i]));
                 continue;
             }
-            if (object->escapement == 0) {
+            if (placing.escapement == 0) {
                 indexes.append(index);
                 positions.append(at);
             } else {
@@ -255,11 +285,83 @@ void draw(Player& player, const TextRecord& text) {
             painter.drawGlyphRun(QPointF(0, 0), run);
         }
         painter.fillPath(outlines, Qt::white);
-        if (object->underline)
-            painter.fillRect(QRectF(left, baseline + metrics.underlinePos(), width, line), Qt::white);
-        if (object->strikeOut)
-            painter.fillRect(QRectF(left, baseline - metrics.strikeOutPos(), width, line), Qt::white);
+        if (placing.underline)
+            painter.fillRect(QRectF(left, baseline + metrics.underlinePos(), placing.width, line), Qt::white);
+        if (placing.strikeOut)
+            painter.fillRect(QRectF(left, baseline - metrics.strikeOutPos(), placing.width, line), Qt::white);
     });
+}
+
+// The glyphs' pixels, drawn once for each placing; the masks of all fonts together are held up to a
+// few megabytes, and all let go when they would outgrow that.
+const RowSpans& glyphMask(ReadyFont& ready, GlyphPlacing placing, const Surface& target) {
+    constexpr std::size_t kMostMaskSpans = std::size_t(1) << 18;
+    if (const auto found = ready.masks.find(placing); found != ready.masks.end()) return found->second;
+    RowSpans drawn = drawGlyphs(ready, placing, target);
+    TextCache& cache = textCache();
+    if (cache.maskSpans + drawn.spans().size() > kMostMaskSpans) {
+        for (auto& [request, font] : cache.fonts) font.masks.clear();
+        cache.maskSpans = 0;
+    }
+    cache.maskSpans += drawn.spans().size();
+    return ready.masks.emplace(std::move(placing), std::move(drawn)).first->second;
+}
+
+void draw(Player& player, const TextRecord& text) {
+    DeviceContext& dc = player.dc();
+    const FontObject fallback;
+    const FontObject* object = dc.font ? std::get_if<FontObject>(dc.font.get()) : nullptr;
+    if (!object) object = &fallback;
+    ReadyFont& ready = readyFont(player, *object);
+    const QFontMetricsF& metrics = ready.metrics;
+    const QString characters = decodeText(text.bytes, *object);
+
+    // Where each character starts along the baseline, in pixels.
+    const double perUnit = player.dc().mapping.lengthX(1);
+    const double charExtra = dc.charExtra * perUnit;
+    const double breakExtra = dc.breakCount > 0 ? dc.breakExtra * perUnit / dc.breakCount : 0;
+    std::vector<double> starts;
+    double width = 0;
+    for (qsizetype i = 0; i < characters.size(); ++i) {
+        starts.push_back(width);
+        if (std::size_t(i) < text.advances.size())
+            width += text.advances[std::size_t(i)] * perUnit;
+        else
+            width += ready.advance(characters[i]) + charExtra + (characters[i] == ' ' ? breakExtra : 0);
+    }
+
+    const bool atPosition = dc.textAlign & kUpdatePosition;
+    const RealPoint origin = player.dc().mapping.toDevice(atPosition ? dc.position.x : text.at.x,
+                                                          atPosition ? dc.position.y : text.at.y);
+    const int horizontal = dc.textAlign & kCentre, vertical = dc.textAlign & kBaseline;
+    const double left = horizontal == kCentre ? -width / 2 : horizontal == kRight ? -width : 0;
+    const double baseline = vertical == kBaseline ? 0
+                            : vertical == kBottom ? -metrics.descent()
+                                                  : metrics.ascent();
+    GlyphPlacing placing{characters,
+                         std::move(starts),
+                         left,
+                         baseline,
+                         width,
+                         std::nearbyint(origin.x),
+                         std::nearbyint(origin.y),
+                         object->escapement,
+                         object->underline,
+                         object->strikeOut,
+                         player.target().width(),
+                         player.target().height()};
+    if (text.options & kOpaque && text.box) {
+        player.target().fill(ClipRegion(*text.box), Brush::solid(dc.backgroundColour), 13, player.clip());
+    } else if (dc.opaqueBackground) {
+        const QPolygonF corners = placeOf(placing).map(QPolygonF(cellOf(placing, metrics)));
+        const RowSpans box = maskSpans(corners.boundingRect(), player.target(), [&](QPainter& painter) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(Qt::white);
+            painter.drawPolygon(corners);
+        });
+        player.target().fill(box, Brush::solid(dc.backgroundColour), 13, player.clip());
+    }
+    const RowSpans& glyphs = glyphMask(ready, std::move(placing), player.target());
 
     ClipRegion clipped;
     const ClipRegion* clip = player.clip();
