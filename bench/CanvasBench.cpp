@@ -1,5 +1,6 @@
-// What a big picture costs on the canvas: assigning it and erasing the drawing on it ("Borrar"), at two
-// sizes, each against a memory copy of the canvas's bytes in the same run. Prints the ratios at the end.
+// What a big picture costs on the canvas: assigning it, erasing the drawing on it ("Borrar") and its
+// first drawing's copy, at two sizes, each against a memory copy of the canvas's bytes into memory
+// already written, in the same run. Prints the ratios at the end.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -28,17 +29,51 @@ Picture pictureOf(int side, bool translucent) {
     return Picture(std::move(pixels));
 }
 
+// The pictures of one size, and a memory copy of as many bytes into memory already written: between plain
+// buffers, the goal's measure, and between surfaces, whose memory is in huge pages, as a copy can be best.
 struct SizeCases {
     explicit SizeCases(int side)
         : opaque(pictureOf(side, false)),
           translucent(pictureOf(side, true)),
           source(std::size_t(side) * side * 4, 1),
-          target(source.size(), 2) {
-        canvas.setPicture(opaque);
-    }
-    PictureBox canvas;
+          target(source.size(), 2),
+          sourceSurface(side, side, 1),
+          targetSurface(side, side, 2) {}
     Picture opaque, translucent;
     std::vector<char> source, target;
+    Surface sourceSurface, targetSurface;
+};
+
+// Each case has a canvas of its own, which starts with the opaque picture: what a case leaves behind (a
+// translucent picture, a drawing) is then what its own next run meets, and never another case's.
+struct CanvasCase {
+    const char* name;
+    void (*run)(PictureBox& canvas, const SizeCases& pictures);
+};
+
+const CanvasCase kCanvasCases[] = {
+    // One dot makes the drawing's copy of the picture, Cls lets it go: what a stroke and "Borrar" cost.
+    {"draw then cls",
+     [](PictureBox& canvas, const SizeCases&) {
+         canvas.pset(1, 1);
+         canvas.cls();
+     }},
+    {"assign opaque picture",
+     [](PictureBox& canvas, const SizeCases& pictures) {
+         canvas.setPicture(pictures.opaque);
+         benchmark::DoNotOptimize(canvas.image().bits());
+     }},
+    // The first drawing on a newly assigned picture gives the canvas its own copy.
+    {"assign then first dot",
+     [](PictureBox& canvas, const SizeCases& pictures) {
+         canvas.setPicture(pictures.opaque);
+         canvas.pset(1, 1);
+     }},
+    {"assign translucent picture",
+     [](PictureBox& canvas, const SizeCases& pictures) {
+         canvas.setPicture(pictures.translucent);
+         benchmark::DoNotOptimize(canvas.image().bits());
+     }},
 };
 
 }  // namespace
@@ -48,50 +83,6 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     using namespace lumbra;
-    std::vector<std::unique_ptr<SizeCases>> sizes;
-    for (const int side : kSides) {
-        SizeCases& cases = *sizes.emplace_back(std::make_unique<SizeCases>(side));
-        const std::string size = sideName(side);
-        // One dot makes the drawing's copy of the picture, Cls lets it go: what a stroke and "Borrar" cost.
-        registerRepeated(
-            "draw then cls/" + size,
-            [&cases] {
-                cases.canvas.pset(1, 1);
-                cases.canvas.cls();
-            },
-            benchmark::kMillisecond);
-        registerRepeated(
-            "assign opaque picture/" + size,
-            [&cases] {
-                cases.canvas.setPicture(cases.opaque);
-                benchmark::DoNotOptimize(cases.canvas.image().bits());
-            },
-            benchmark::kMillisecond);
-        // The first drawing on a newly assigned picture gives the canvas its own copy, in new memory.
-        registerRepeated(
-            "assign then first dot/" + size,
-            [&cases] {
-                cases.canvas.setPicture(cases.opaque);
-                cases.canvas.pset(1, 1);
-            },
-            benchmark::kMillisecond);
-        registerRepeated(
-            "assign translucent picture/" + size,
-            [&cases] {
-                cases.canvas.setPicture(cases.translucent);
-                benchmark::DoNotOptimize(cases.canvas.image().bits());
-            },
-            benchmark::kMillisecond);
-        registerRepeated(
-            "memcpy/" + size,
-            [&cases] {
-                std::memcpy(cases.target.data(), cases.source.data(), cases.source.size());
-                benchmark::DoNotOptimize(cases.target.data());
-                benchmark::ClobberMemory();
-            },
-            benchmark::kMillisecond);
-    }
-
     // Undo's cost: a stroke of ten 1-pixel segments with the history keeping it, against the same stroke
     // with undo off; and undoing it on a huge and a small canvas.
     const auto stroke = [](auto&& segment) {
@@ -124,6 +115,41 @@ int main(int argc, char** argv) {
         withoutHistory.closeStep();
     });
 
+    std::vector<std::unique_ptr<SizeCases>> sizes;
+    std::vector<std::unique_ptr<PictureBox>> canvases;
+    for (const int side : kSides) {
+        SizeCases& pictures = *sizes.emplace_back(std::make_unique<SizeCases>(side));
+        const std::string size = sideName(side);
+        for (const CanvasCase& canvasCase : kCanvasCases) {
+            PictureBox& canvas = *canvases.emplace_back(std::make_unique<PictureBox>());
+            canvas.setPicture(pictures.opaque);
+            // Four times first, after every other canvas is set up, so that the repetitions see the steady
+            // state: the first runs map the memory that every later run reuses, once in a session.
+            for (int warmUp = 0; warmUp < 4; ++warmUp) canvasCase.run(canvas, pictures);
+            registerRepeated(
+                std::string(canvasCase.name) + "/" + size,
+                [&canvas, &pictures, run = canvasCase.run] { run(canvas, pictures); },
+                benchmark::kMillisecond);
+        }
+        registerRepeated(
+            "memcpy/" + size,
+            [&pictures] {
+                std::memcpy(pictures.target.data(), pictures.source.data(), pictures.source.size());
+                benchmark::DoNotOptimize(pictures.target.data());
+                benchmark::ClobberMemory();
+            },
+            benchmark::kMillisecond);
+        registerRepeated(
+            "memcpy in huge pages/" + size,
+            [&pictures] {
+                std::memcpy(pictures.targetSurface.bits(), pictures.sourceSurface.bits(),
+                            pictures.source.size());
+                benchmark::DoNotOptimize(pictures.targetSurface.bits());
+                benchmark::ClobberMemory();
+            },
+            benchmark::kMillisecond);
+    }
+
     RatioReporter reporter;
     if (!runInterleaved(argc, argv, reporter)) return 1;
     reporter.printRatio("stroke with undo on/off, 10000x10000", "stroke with undo/10000x10000",
@@ -144,13 +170,14 @@ int main(int argc, char** argv) {
         std::printf("history of 1000 strokes on 2000x2000: %.1f MB\n",
                     double(canvas.history().heldBytes()) / 1e6);
     }
-    for (const int side : kSides) {
-        const std::string size = sideName(side);
-        for (const char* name : {"draw then cls", "assign opaque picture", "assign then first dot",
-                                 "assign translucent picture"})
-            reporter.printRatio(std::string(name) + "/memcpy " + size, std::string(name) + "/" + size,
-                                "memcpy/" + size);
-    }
+    for (const int side : kSides)
+        reporter.printRatio("memcpy in huge pages/memcpy " + sideName(side),
+                            "memcpy in huge pages/" + sideName(side), "memcpy/" + sideName(side));
+    for (const int side : kSides)
+        for (const CanvasCase& canvasCase : kCanvasCases)
+            reporter.printRatio(std::string(canvasCase.name) + "/memcpy " + sideName(side),
+                                std::string(canvasCase.name) + "/" + sideName(side),
+                                "memcpy/" + sideName(side));
     benchmark::Shutdown();
     return 0;
 }

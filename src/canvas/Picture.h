@@ -49,6 +49,11 @@ private:
 
 // x / 255 rounded down, for x up to 255 * 255 + 255, by a multiply and a shift.
 constexpr std::uint32_t dividedBy255(std::uint32_t x) { return (x * 0x8081u) >> 23; }
+// The same for the two 16-bit halves of x at once, each below 255 * 256 (a quotient of 8 bits), by adds
+// and shifts: the red and blue channels of a pixel are blended side by side in one 32-bit number.
+constexpr std::uint32_t pairDividedBy255(std::uint32_t x) {
+    return (x + 0x00010001u + (x >> 8 & 0x00FF00FFu)) >> 8 & 0x00FF00FFu;
+}
 
 // Paints the picture over a surface of the background colour, from the top left corner, cropped to the
 // surface; translucent pixels are blended with the background, a recording is played over it.

@@ -79,7 +79,8 @@ void PictureBox::setPicture(Picture picture) {
         // The canvas keeps its size; the old image goes to the history whole.
         const Surface& shown = image();
         CanvasContent before = std::exchange(
-            content_, CanvasContent{std::move(picture), Surface(shown.width(), shown.height()), false});
+            content_,
+            CanvasContent{std::move(picture), Surface::unfilled(shown.width(), shown.height()), false});
         composeOnBackground(content_.picture, resolved(backColor_), content_.image);
         history_.recordContent(std::move(before));
         update();
@@ -108,7 +109,7 @@ void PictureBox::cls() {
     if (canShare(content_.picture, content_.image.width(), content_.image.height())) {
         erased.sharesPicture = true;
     } else {
-        erased.image = Surface(content_.image.width(), content_.image.height());
+        erased.image = Surface::unfilled(content_.image.width(), content_.image.height());  // composed whole
         composeOnBackground(content_.picture, resolved(backColor_), erased.image);
     }
     std::swap(content_, erased);

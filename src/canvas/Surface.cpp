@@ -1,11 +1,10 @@
 #include "canvas/Surface.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
+#include <cstring>
 #include <new>
+#include <utility>
 
 #include "canvas/BoxShape.h"
 #include "canvas/CircleShape.h"
@@ -131,28 +130,6 @@ PixelRect PixelRect::united(const PixelRect& other) const {
     return {int(l), int(t), int(r - l), int(b - t)};
 }
 
-namespace {
-
-constexpr std::size_t kHugePage = std::size_t(2) << 20;
-
-}  // namespace
-
-void* allocatePixelMemory(std::size_t bytes) {
-    if (bytes < 4 * kHugePage) return ::operator new(bytes);
-    const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
-    void* memory = std::aligned_alloc(kHugePage, rounded);
-    if (memory == nullptr) throw std::bad_alloc();
-    ::madvise(memory, rounded, MADV_HUGEPAGE);
-    return memory;
-}
-
-void freePixelMemory(void* memory, std::size_t bytes) {
-    if (bytes < 4 * kHugePage)
-        ::operator delete(memory);
-    else
-        std::free(memory);
-}
-
 Surface::Surface(int width, int height, std::uint32_t colour) {
     *this = unfilled(width, height);
     fill(colour);
@@ -169,7 +146,40 @@ Surface Surface::unfilled(int width, int height) {
     return surface;
 }
 
-void Surface::fill(std::uint32_t colour) { std::fill(pixels_.begin(), pixels_.end(), colour); }
+// A copy is one memcpy, which writes a large surface past the cache where a loop of element copies
+// would first read every line it is about to write.
+Surface::Surface(const Surface& other) : Surface(unfilled(other.width_, other.height_)) {
+    if (!pixels_.empty()) std::memcpy(bits(), other.bits(), pixels_.size() * sizeof(std::uint32_t));
+}
+
+Surface& Surface::operator=(const Surface& other) {
+    if (this == &other) return *this;
+    if (pixels_.size() != other.pixels_.size()) return *this = Surface(other);
+    // As many pixels: copied into the memory this surface has, so that only one copy is ever held.
+    width_ = other.width_;
+    height_ = other.height_;
+    if (!pixels_.empty()) std::memcpy(bits(), other.bits(), pixels_.size() * sizeof(std::uint32_t));
+    return *this;
+}
+
+Surface::Surface(Surface&& other) noexcept
+    : width_(std::exchange(other.width_, 0)),
+      height_(std::exchange(other.height_, 0)),
+      pixels_(std::move(other.pixels_)) {}
+
+Surface& Surface::operator=(Surface&& other) noexcept {
+    width_ = std::exchange(other.width_, 0);
+    height_ = std::exchange(other.height_, 0);
+    pixels_ = std::move(other.pixels_);
+    return *this;
+}
+
+void Surface::fill(std::uint32_t colour) {
+    if (outgrowsCache(pixels_.size() * sizeof(std::uint32_t)))
+        streamFill(pixels_.data(), pixels_.size(), colour);
+    else
+        std::fill(pixels_.begin(), pixels_.end(), colour);
+}
 
 PixelRect Surface::line(float x1, float y1, float x2, float y2, const Pen& pen) {
     const std::optional<RasterOp> op = RasterOp::forMode(pen.drawMode, pen.colour);

@@ -1,47 +1,17 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <span>
-#include <utility>
 #include <vector>
 
 #include "canvas/Grid.h"
+#include "canvas/PixelBuffers.h"
 #include "canvas/RowSpans.h"
 #include "canvas/ShapeStyle.h"
 #include "canvas/TernaryOp.h"
 
 namespace lumbra {
-
-// Leaves the pixels of a new surface unwritten, for one that is written whole next (decoded, composed):
-// each pixel is then written once, not cleared first.
-// Memory for the pixels of a large surface is asked for in huge pages where the system has them: a
-// 40-megapixel picture then costs a few hundred page faults instead of forty thousand.
-void* allocatePixelMemory(std::size_t bytes);
-void freePixelMemory(void* memory, std::size_t bytes);
-
-template <class T>
-struct UnfilledAllocator : std::allocator<T> {
-    T* allocate(std::size_t count) { return static_cast<T*>(allocatePixelMemory(count * sizeof(T))); }
-    void deallocate(T* memory, std::size_t count) { freePixelMemory(memory, count * sizeof(T)); }
-    template <class U>
-    struct rebind {
-        using other = UnfilledAllocator<U>;
-    };
-    UnfilledAllocator() = default;
-    template <class U>
-    UnfilledAllocator(const UnfilledAllocator<U>&) noexcept {}
-    template <class U>
-    void construct(U* at) noexcept {
-        ::new (static_cast<void*>(at)) U;
-    }
-    template <class U, class... Arguments>
-    void construct(U* at, Arguments&&... arguments) {
-        ::new (static_cast<void*>(at)) U(std::forward<Arguments>(arguments)...);
-    }
-    friend bool operator==(const UnfilledAllocator&, const UnfilledAllocator&) { return true; }
-};
 
 // A rectangle of whole pixels; the result of a primitive is the area it touched, for repainting.
 struct PixelRect {
@@ -96,6 +66,11 @@ public:
     Surface(int width, int height, std::uint32_t colour = 0);
     // The same, its pixels unwritten: for a surface that the caller writes whole before reading it.
     static Surface unfilled(int width, int height);
+    Surface(const Surface& other);
+    Surface& operator=(const Surface& other);
+    // A surface moved from is empty.
+    Surface(Surface&& other) noexcept;
+    Surface& operator=(Surface&& other) noexcept;
 
     int width() const { return width_; }
     int height() const { return height_; }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <set>
 
 #include "runtime/RuntimeError.h"
 #include "support/CanvasExpectations.h"
@@ -73,6 +74,34 @@ TEST_F(PictureBoxTest, ATranslucentPictureGetsAnImageOfItsOwnComposedOnTheBackgr
     EXPECT_EQ(canvas.image().pixel(0, 0) & 0xFFFFFFu, 0x112233u);
     EXPECT_EQ(canvas.image().pixel(1, 0) & 0xFFFFFFu, 0xFF0000u);
     EXPECT_EQ(canvas.image().pixel(2, 0) & 0xFFFFFFu, 0xFF0000u) << "red over red";
+}
+
+// A big canvas's erased image may take the memory of an image that held a drawing before: it must show
+// the picture and the background only, cropped on the right and with the margin below.
+TEST_F(PictureBoxTest, ErasingABigCanvasShowsOnlyThePictureAlsoInTheMemoryOfAnOldDrawing) {
+    constexpr int kWidth = 2100, kHeight = 2050;
+    canvas.setAutoSize(false);
+    canvas.setSizeTwips(15 * (kWidth + 2), 15 * (kHeight + 2));
+    canvas.setUndoBudget(1);  // each step lets go of the one before
+    Surface pixels(2600, 1900);
+    for (int y = 0; y < pixels.height(); ++y)
+        for (int x = 0; x < pixels.width(); ++x)
+            pixels.setPixel(x, y, std::uint32_t(x % 256) << 24 | 0x8040C0u);
+    canvas.setPicture(Picture(std::move(pixels)));
+    ASSERT_FALSE(canvas.sharesPicturePixels());
+    Surface expected = Surface::unfilled(kWidth, kHeight);
+    composeOnBackground(canvas.picture(), expect().background(), expected);
+
+    std::set<const std::uint32_t*> drawnMemory;
+    bool reused = false;
+    for (int round = 0; round < 4; ++round) {
+        canvas.line(0, 0, kWidth - 1, kHeight - 1, Colour::rgb(0, 255, 0), PictureBox::LineShape::FilledBox);
+        drawnMemory.insert(canvas.image().bits());
+        canvas.cls();
+        reused = reused || drawnMemory.count(canvas.image().bits()) > 0;
+        ASSERT_EQ(firstDifference(canvas.image(), expected), "") << "round " << round;
+    }
+    EXPECT_TRUE(reused) << "an erased image took the memory of an image drawn on";
 }
 
 TEST_F(PictureBoxTest, AnEmptyPictureLeavesTheSizeAndOnlyTheBackground) {

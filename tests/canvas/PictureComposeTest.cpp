@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "canvas/Picture.h"
@@ -9,6 +10,17 @@ namespace {
 
 TEST(PictureCompose, TheMultiplyAndShiftDividesBy255ExactlyOverEveryBlendSum) {
     for (std::uint32_t x = 0; x <= 255 * 255 + 255; ++x) ASSERT_EQ(dividedBy255(x), x / 255) << x;
+}
+
+TEST(PictureCompose, ThePairedDivisionDividesBothHalvesBy255ExactlyOverEveryBlendSum) {
+    constexpr std::uint32_t kLargest = 255 * 256 - 1;  // every blend sum, and all with an 8-bit quotient
+    for (std::uint32_t x = 0; x <= kLargest; ++x)
+        for (const std::uint32_t other : {0u, x, kLargest}) {
+            ASSERT_EQ(pairDividedBy255(x << 16 | other), (x / 255) << 16 | other / 255)
+                << x << " over " << other;
+            ASSERT_EQ(pairDividedBy255(other << 16 | x), (other / 255) << 16 | x / 255)
+                << other << " over " << x;
+        }
 }
 
 // The blend as it was first written, with a division for each channel: the fast path must equal it.
@@ -69,6 +81,25 @@ TEST(PictureCompose, EqualsThePlainBlendForEveryKindOfPictureAndSize) {
                         << " on " << size.targetWidth << "x" << size.targetHeight << " at (" << x << ", " << y
                         << ")";
         }
+    }
+}
+
+// A target that outgrows the cache is written by other stores, from rows that start anywhere: cropped on
+// the right, with a margin below, of either kind of picture.
+TEST(PictureCompose, ATargetLargerThanTheCacheTakesThePlainBlendToo) {
+    std::mt19937 random(11);
+    const std::uint32_t background = 0xFF3366CCu;
+    for (const Kind kind : {Kind::Opaque, Kind::Mixed}) {
+        SCOPED_TRACE(int(kind));
+        const Surface source = randomPicture(3203, 2700, kind, random);
+        const Picture picture{Surface(source)};
+        Surface target(3001, 3100, 0x12345678u);
+        composeOnBackground(picture, background, target);
+        const Surface expected = plainCompose(source, background, 3001, 3100);
+        const std::size_t count = std::size_t(target.width()) * std::size_t(target.height());
+        const std::uint32_t* differs =
+            std::mismatch(target.bits(), target.bits() + count, expected.bits()).first;
+        EXPECT_EQ(differs - target.bits(), std::ptrdiff_t(count)) << "the first pixel that differs";
     }
 }
 

@@ -1,0 +1,131 @@
+#include "canvas/PixelBuffers.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "canvas/Surface.h"
+
+namespace lumbra {
+namespace {
+
+// Surfaces of 8 MB, the smallest whose memory is kept for reuse, and one of twice that.
+constexpr int kWidth = 1024;
+constexpr int kHeight = 2048;
+
+std::vector<std::unique_ptr<Surface>> surfacesInUse(int count, int width = kWidth, int height = kHeight) {
+    std::vector<std::unique_ptr<Surface>> surfaces;
+    for (int i = 0; i < count; ++i) surfaces.push_back(std::make_unique<Surface>(width, height, 0x0F0F0Fu));
+    return surfaces;
+}
+
+bool everyPixelIs(const Surface& surface, std::uint32_t value) {
+    const std::uint32_t* first = surface.bits();
+    return std::all_of(first, first + std::size_t(surface.width()) * std::size_t(surface.height()),
+                       [value](std::uint32_t pixel) { return pixel == value; });
+}
+
+class PixelBuffersTest : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_EQ(sparePixelBytes(), 0u) << "a test before left large surfaces in use"; }
+    // The bytes that the spare of one kWidth x kHeight surface holds.
+    static std::size_t oneSpare() {
+        const auto inUse = surfacesInUse(3);
+        { Surface letGo(kWidth, kHeight); }
+        return sparePixelBytes();
+    }
+};
+
+TEST_F(PixelBuffersTest, ASurfaceLetGoLendsItsMemoryToTheNextOfItsSizeWhichShowsOnlyItsOwnPixels) {
+    const auto inUse = surfacesInUse(3);
+    const std::uint32_t* memory = nullptr;
+    {
+        Surface drawn(kWidth, kHeight, 0x00ABCDEFu);
+        drawn.filledBox(0, 0, kWidth - 1, kHeight / 2, Pen{0x123456u, 1, 13});
+        memory = drawn.bits();
+    }
+    EXPECT_GE(sparePixelBytes(), std::size_t(kWidth) * kHeight * 4);
+
+    struct Reuse {
+        const char* name;
+        Surface (*make)(const Surface& model);
+        std::uint32_t expected;
+    };
+    const Reuse reuses[] = {
+        {"filled", [](const Surface&) { return Surface(kWidth, kHeight, 0x00654321u); }, 0x00654321u},
+        {"filled with the default", [](const Surface&) { return Surface(kWidth, kHeight); }, 0u},
+        {"copied", [](const Surface& model) { return Surface(model); }, 0x0F0F0Fu},
+    };
+    for (const Reuse& reuse : reuses) {
+        SCOPED_TRACE(reuse.name);
+        Surface next = reuse.make(*inUse.front());
+        EXPECT_EQ(next.bits(), memory) << "the spare's memory";
+        EXPECT_EQ(sparePixelBytes(), 0u);
+        EXPECT_TRUE(everyPixelIs(next, reuse.expected)) << "no pixel of the surface before shows";
+        memory = next.bits();
+    }
+}
+
+TEST_F(PixelBuffersTest, ASpareOfAnotherSizeIsNotTaken) {
+    const auto inUse = surfacesInUse(3, 2 * kWidth, kHeight);
+    const std::uint32_t* memory = nullptr;
+    {
+        Surface letGo(kWidth, kHeight);
+        memory = letGo.bits();
+    }
+    const Surface wider(2 * kWidth, kHeight);
+    EXPECT_NE(wider.bits(), memory);
+    EXPECT_GT(sparePixelBytes(), 0u);
+}
+
+TEST_F(PixelBuffersTest, SparesStayWithinHalfWhatIsInUseNoneLargerThanTheLargestAndAtMostFour) {
+    const std::size_t one = oneSpare();
+    ASSERT_GT(one, 0u);
+    struct Case {
+        const char* name;
+        int inUse;           // surfaces of kWidth x kHeight still in use
+        int letGo;           // as many let go, one after the other
+        int largeLetGo;      // surfaces of twice the size let go
+        std::size_t spares;  // in units of one
+    };
+    const Case cases[] = {
+        {"nothing else in use", 0, 1, 0, 0},
+        {"one in use: half of it is less than a spare", 1, 1, 0, 0},
+        {"two in use", 2, 2, 0, 1},
+        {"five in use", 5, 3, 0, 2},
+        {"many in use: four at most", 12, 6, 0, 4},
+        {"larger than the largest in use", 12, 0, 2, 0},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const auto inUse = surfacesInUse(test.inUse);
+        auto letGo = surfacesInUse(test.letGo);
+        auto largeLetGo = surfacesInUse(test.largeLetGo, 2 * kWidth, kHeight);
+        letGo.clear();
+        largeLetGo.clear();
+        EXPECT_EQ(sparePixelBytes(), test.spares * one);
+    }
+    EXPECT_EQ(sparePixelBytes(), 0u) << "the spares go with the surfaces in use";
+}
+
+TEST(StreamedWrites, EqualPlainFillAndCopyFromEveryAlignmentAndLength) {
+    std::vector<std::uint32_t> source(300);
+    for (std::size_t i = 0; i < source.size(); ++i) source[i] = std::uint32_t(i * 2654435761u);
+    for (std::size_t start = 0; start < 5; ++start)
+        for (const std::size_t count : {0, 1, 3, 4, 5, 7, 8, 9, 63, 64, 65, 257}) {
+            SCOPED_TRACE(testing::Message() << "from " << start << ", " << count << " pixels");
+            std::vector<std::uint32_t> streamed(source.size(), 0xDEADBEEFu), plain = streamed;
+            streamFill(streamed.data() + start, count, 0x00C0FFEEu);
+            std::fill_n(plain.data() + start, count, 0x00C0FFEEu);
+            EXPECT_EQ(streamed, plain);
+            streamCopy(source.data() + start + 1, streamed.data() + start, count);
+            std::copy_n(source.data() + start + 1, count, plain.data() + start);
+            EXPECT_EQ(streamed, plain);
+        }
+}
+
+}  // namespace
+}  // namespace lumbra
