@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "canvas/PenStroke.h"
 #include "canvas/SpanPainter.h"
@@ -67,34 +69,75 @@ void addThinSegment(Surface& surface, RowSpans& drawn, RowSpans* gaps, PixelPoin
     phase += steps;
 }
 
-void addWideSegment(RowSpans& drawn, PixelPoint from, PixelPoint to, int width) {
-    const PenStroke stroke(from, to, width);
-    const std::int64_t first = std::max(stroke.firstRow(), drawn.firstRow());
-    const std::int64_t last = std::min(stroke.lastRow(), drawn.lastRow());
-    for (std::int64_t y = first; y <= last; ++y)
-        if (const std::optional<Span> span = stroke.span(y)) drawn.add(y, *span);
-}
+// The pixels of a wide pen's chain, row by row, merged as they come: a stroke's span that meets the run
+// its row holds widens that run, one that does not sends the run to the outline and takes its place. The
+// strokes of a curve, its points a pixel apart, overlap their neighbours on nearly every row, so a row
+// holds a run or two however many strokes cross it, where keeping every span and sorting them later
+// cost time and memory in proportion to strokes times rows (a pen thousands of pixels wide along a large
+// arc: seconds, and gigabytes).
+class WideRuns {
+public:
+    explicit WideRuns(RowSpans& drawn)
+        : drawn_(drawn),
+          runs_(std::size_t(std::max<std::int64_t>(drawn.lastRow() - drawn.firstRow() + 1, 0)), kNone) {}
+
+    // Sends the runs still held to the outline.
+    void finish() {
+        for (std::size_t i = 0; i < runs_.size(); ++i)
+            drawn_.add(drawn_.firstRow() + std::int64_t(i), std::exchange(runs_[i], kNone));
+    }
+
+    void add(std::int64_t y, Span span) {
+        Span& run = runs_[std::size_t(y - drawn_.firstRow())];
+        if (!run.isEmpty() && span.left <= run.right + 1 && run.left <= span.right + 1) {
+            run = {std::min(run.left, span.left), std::max(run.right, span.right)};
+            return;
+        }
+        drawn_.add(y, run);
+        run = span;
+    }
+
+    void addSegment(std::int64_t columns, PixelPoint from, PixelPoint to, int width) {
+        const PenStroke stroke(from, to, width);
+        // A stroke wholly beside the surface paints nothing: a large arc passing by has thousands of them.
+        if (stroke.lastColumn() < 0 || stroke.firstColumn() >= columns) return;
+        const std::int64_t first = std::max(stroke.firstRow(), drawn_.firstRow());
+        const std::int64_t last = std::min(stroke.lastRow(), drawn_.lastRow());
+        for (std::int64_t y = first; y <= last; ++y)
+            if (const std::optional<Span> span = stroke.span(y)) add(y, *span);
+    }
+
+private:
+    static constexpr Span kNone{0, -1};
+
+    RowSpans& drawn_;
+    std::vector<Span> runs_;  // kNone where a row has none yet
+};
 
 }  // namespace
 
 void addPenOutline(Surface& surface, RowSpans& drawn, RowSpans* gaps, std::span<const PixelPoint> points,
                    bool closed, int width, PenDash dash) {
     const int w = penWidth(width);
-    std::int64_t phase = 0;
     const std::size_t segments = points.size() < 2 ? 0 : closed ? points.size() : points.size() - 1;
-    for (std::size_t i = 0; i < segments; ++i) {
-        const PixelPoint from = points[i], to = points[(i + 1) % points.size()];
-        if (from == to) continue;
-        if (w == 1)
-            addThinSegment(surface, drawn, gaps, from, to, dash, phase);
-        else
-            addWideSegment(drawn, from, to, w);
+    const auto segment = [&](std::size_t i) { return std::pair(points[i], points[(i + 1) % points.size()]); };
+    if (w == 1) {
+        std::int64_t phase = 0;
+        for (std::size_t i = 0; i < segments; ++i)
+            if (const auto [from, to] = segment(i); from != to)
+                addThinSegment(surface, drawn, gaps, from, to, dash, phase);
+        return;
     }
+    WideRuns runs(drawn);
+    for (std::size_t i = 0; i < segments; ++i)
+        if (const auto [from, to] = segment(i); from != to) runs.addSegment(surface.width(), from, to, w);
+    runs.finish();
+}
+
+void finishOutline(RowSpans& drawn, RowSpans& gaps) {
     drawn.normalise();
-    if (gaps) {
-        gaps->normalise();
-        gaps->subtract(drawn);
-    }
+    gaps.normalise();
+    gaps.subtract(drawn);
 }
 
 }  // namespace lumbra

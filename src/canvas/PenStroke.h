@@ -24,6 +24,9 @@ public:
     // The rows the stroke may cover.
     std::int64_t firstRow() const { return ceilDiv<std::int64_t>(std::min(b0_, b1_) - reach_, 2); }
     std::int64_t lastRow() const { return floorDiv<std::int64_t>(std::max(b0_, b1_) + reach_, 2); }
+    // The columns it may cover.
+    std::int64_t firstColumn() const { return ceilDiv<std::int64_t>(std::min(a0_, a1_) - reach_, 2); }
+    std::int64_t lastColumn() const { return floorDiv<std::int64_t>(std::max(a0_, a1_) + reach_, 2); }
 
     // The pixels of row y that the stroke covers (one run, as the region is convex), or none.
     std::optional<Span> span(std::int64_t y) const;

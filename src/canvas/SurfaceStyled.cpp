@@ -76,6 +76,7 @@ PixelRect Surface::polyline(std::span<const PixelPoint> points, const ShapeStyle
     RowSpans drawn = rowsFor(*this, points, penMargin(style));
     RowSpans gaps(drawn.firstRow(), drawn.lastRow());
     addPenOutline(*this, drawn, &gaps, points, false, pen.width, pen.dash);
+    finishOutline(drawn, gaps);
     return paintShape(*this, style, &drawn, &gaps, nullptr);
 }
 
@@ -98,9 +99,7 @@ PixelRect Surface::polygons(std::span<const PixelPoint> points, std::span<const 
                           style.pen->width, style.pen->dash);
             start += std::size_t(count);
         }
-        drawn.normalise();
-        gaps.normalise();
-        gaps.subtract(drawn);
+        finishOutline(drawn, gaps);
     }
     return paintShape(*this, style, &drawn, &gaps, &inside);
 }

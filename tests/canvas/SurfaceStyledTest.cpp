@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "SurfacePictures.h"
@@ -100,6 +101,38 @@ TEST(SurfaceStyledTest, EveryStyledShapeCombinesEachPixelItCoversExactlyOnce) {
         for (const auto& [x, y] : footprint) ASSERT_EQ(inverted.pixel(x, y), kInk) << "at " << x << ", " << y;
         EXPECT_EQ(invertedRect, boundingRect(footprint));
         EXPECT_EQ(coveredRect, boundingRect(footprint));
+    }
+}
+
+// A wide pen's chain covers what its segments drawn one by one as lines cover, no more: chains along a
+// curve (points a pixel apart, strokes overlapping on every row), across the surface's edges, and
+// passing beside it.
+TEST(SurfaceStyledTest, AWidePensChainCoversTheUnionOfItsSegmentsAsLines) {
+    std::vector<PixelPoint> curve;
+    for (const RealPoint& p : ellipseArc({-30, 4, 90, 80}, {90, 40}, {-30, 40}))
+        curve.push_back({std::int64_t(std::nearbyint(p.x)), std::int64_t(std::nearbyint(p.y))});
+    struct Chain {
+        const char* name;
+        std::vector<PixelPoint> points;
+    };
+    const Chain chains[] = {
+        {"zigzag", kZigzag},
+        {"arc larger than the surface", curve},
+        {"over the left and top edges", {{-6, 20}, {12, -5}, {30, 12}, {-8, 3}}},
+        {"beside the surface on the right", {{60, -10}, {52, 10}, {64, 40}}},
+    };
+    for (const Chain& chain : chains) {
+        for (const int width : {2, 5, 16}) {
+            SCOPED_TRACE(std::string(chain.name) + ", width " + std::to_string(width));
+            Surface asChain(40, 30);
+            asChain.polyline(chain.points, styleOf(pen(kInk, width), {}, 13));
+            Surface asLines(40, 30);
+            for (std::size_t i = 0; i + 1 < chain.points.size(); ++i) {
+                const PixelPoint from = chain.points[i], to = chain.points[i + 1];
+                asLines.line(float(from.x), float(from.y), float(to.x), float(to.y), Pen{kInk, width, 13});
+            }
+            EXPECT_EQ(picture(asChain), picture(asLines));
+        }
     }
 }
 
