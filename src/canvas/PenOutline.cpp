@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <optional>
 #include <utility>
 #include <vector>
 
+#include "canvas/ExactMath.h"
 #include "canvas/PenStroke.h"
 #include "canvas/SpanPainter.h"
 #include "canvas/ThinLine.h"
@@ -114,6 +116,12 @@ private:
     std::vector<Span> runs_;  // kNone where a row has none yet
 };
 
+// Whether going on from b to c keeps the direction from a to b.
+bool continuesStraight(PixelPoint a, PixelPoint b, PixelPoint c) {
+    const Int128 ux = b.x - a.x, uy = b.y - a.y, vx = c.x - b.x, vy = c.y - b.y;
+    return ux * vy == uy * vx && ux * vx + uy * vy > 0;
+}
+
 }  // namespace
 
 void addPenOutline(Surface& surface, RowSpans& drawn, RowSpans* gaps, std::span<const PixelPoint> points,
@@ -128,9 +136,22 @@ void addPenOutline(Surface& surface, RowSpans& drawn, RowSpans* gaps, std::span<
                 addThinSegment(surface, drawn, gaps, from, to, dash, phase);
         return;
     }
+    // The stroke along segments that continue one another straight on is the stroke of the one segment
+    // they make, exactly (it is every pixel within a distance of the segment): the rounded points of a
+    // large arc step in runs of one direction, and each run is stroked once.
     WideRuns runs(drawn);
-    for (std::size_t i = 0; i < segments; ++i)
-        if (const auto [from, to] = segment(i); from != to) runs.addSegment(surface.width(), from, to, w);
+    std::optional<std::pair<PixelPoint, PixelPoint>> straight;
+    for (std::size_t i = 0; i < segments; ++i) {
+        const auto [from, to] = segment(i);
+        if (from == to) continue;
+        if (straight && continuesStraight(straight->first, straight->second, to)) {
+            straight->second = to;
+            continue;
+        }
+        if (straight) runs.addSegment(surface.width(), straight->first, straight->second, w);
+        straight = {from, to};
+    }
+    if (straight) runs.addSegment(surface.width(), straight->first, straight->second, w);
     runs.finish();
 }
 

@@ -120,6 +120,8 @@ TEST(SurfaceStyledTest, AWidePensChainCoversTheUnionOfItsSegmentsAsLines) {
         {"arc larger than the surface", curve},
         {"over the left and top edges", {{-6, 20}, {12, -5}, {30, 12}, {-8, 3}}},
         {"beside the surface on the right", {{60, -10}, {52, 10}, {64, 40}}},
+        {"straight on in steps, then turning", {{2, 3}, {6, 3}, {11, 3}, {15, 7}, {19, 11}, {19, 20}}},
+        {"straight back over itself", {{4, 8}, {30, 8}, {12, 8}, {12, 26}, {12, 2}}},
     };
     for (const Chain& chain : chains) {
         for (const int width : {2, 5, 16}) {
