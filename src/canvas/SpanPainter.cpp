@@ -22,8 +22,13 @@ void SpanPainter::paint(std::int64_t y, std::int64_t left, std::int64_t right) {
 inline void SpanPainter::combineRow(std::uint32_t* row, std::int64_t y, std::int64_t left,
                                     std::int64_t right) const {
     // Shapes are painted row after row downward; on a wide surface the next row is far away in memory,
-    // so its fetch starts now rather than when the row is reached.
-    if (y + 1 < surface_.height()) __builtin_prefetch(row + surface_.width() + left, 1);
+    // where the processor's own prefetching starts over, so the fetch of its first lines (up to eight)
+    // starts now rather than when the row is reached.
+    if (y + 1 < surface_.height()) {
+        const std::uint32_t* next = row + surface_.width() + left;
+        const std::int64_t lines = std::min<std::int64_t>((right - left) / 16 + 1, 8);
+        for (std::int64_t i = 0; i < lines; ++i) __builtin_prefetch(next + 16 * i, 1);
+    }
     if (brush_) {
         for (std::int64_t x = left; x <= right; ++x) {
             const RasterOp& op = brush_->at(x, y);
