@@ -1,5 +1,6 @@
 #include "Windows.h"
 
+#include "WaitFor.h"
 #include "XTool.h"
 
 namespace lumbra::e2e {
@@ -38,12 +39,23 @@ std::optional<int> numberAfter(const QByteArray& output, const char* label, qsiz
 
 }  // namespace
 
+// xdotool's own --sync gives up at the first X error, and a window that closes while it searches (a
+// dialog going as a message box comes) raises one: the search is repeated instead, within the patience.
+std::optional<WindowId> Windows::waitForName(const QString& pattern) const {
+    std::optional<WindowId> found;
+    waitFor([&] {
+        found = firstWindow(runXTool(environment_, kXdotool, {"search", "--name", pattern}));
+        return found.has_value();
+    });
+    return found;
+}
+
 std::optional<WindowId> Windows::waitForCaption(const QString& caption) const {
-    return firstWindow(runXTool(environment_, kXdotool, {"search", "--sync", "--name", exactly(caption)}));
+    return waitForName(exactly(caption));
 }
 
 std::optional<WindowId> Windows::waitForCaptionStarting(const QString& start) const {
-    return firstWindow(runXTool(environment_, kXdotool, {"search", "--sync", "--name", startingWith(start)}));
+    return waitForName(startingWith(start));
 }
 
 bool Windows::existsWithCaption(const QString& caption) const {

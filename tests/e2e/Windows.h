@@ -48,6 +48,8 @@ public:
     void activate(WindowId window) const;
 
 private:
+    // The first window whose name matches an xdotool pattern, once there is one.
+    std::optional<WindowId> waitForName(const QString& pattern) const;
     QString textProperty(WindowId window, const QString& property) const;
 
     const QProcessEnvironment& environment_;
