@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 
 #include "pictures/SizeGuard.h"
@@ -45,6 +46,8 @@ enum Compression : std::uint32_t {
     kAlphaBitFields = 6,
 };
 
+constexpr std::uint32_t kEmbeddedProfile = 0x4D424544;  // 'MBED', the colour space of a version 5 header
+
 struct InfoHeader {
     HeaderKind kind = HeaderKind::Windows;
     std::size_t start = 0;
@@ -57,6 +60,7 @@ struct InfoHeader {
     std::uint32_t coloursUsed = 0;
     std::array<std::uint32_t, 4> masks{};  // red, green, blue, alpha: those inside the header
     int masksInHeader = 0;
+    std::optional<std::size_t> profileOffset;  // where a version 5 header's embedded profile starts
 };
 
 HeaderKind headerKind(std::uint32_t size) {
@@ -91,6 +95,8 @@ InfoHeader readInfoHeader(Bytes file, std::size_t start) {
     if (header.kind == HeaderKind::Windows) {
         header.masksInHeader = header.size >= 56 ? 4 : header.size >= 52 ? 3 : 0;
         for (int i = 0; i < header.masksInHeader; ++i) header.masks[std::size_t(i)] = le32(h + 40 + 4 * i);
+        if (header.size >= 124 && le32(h + 56) == kEmbeddedProfile)
+            header.profileOffset = start + le32(h + 112);
     }
     return header;
 }
@@ -230,11 +236,11 @@ std::vector<std::uint32_t> paletteOf(Bytes file, const InfoHeader& header, std::
 }
 
 // The pixel data start at bfOffBits. An offset that points into the headers is taken for a zero or a
-// slip, and the data are taken to follow the palette.
-std::size_t pixelOffsetOf(Bytes file, std::size_t fileHeader, const InfoHeader& header,
+// slip, and the data are taken to follow the palette, where they always are without a file header.
+std::size_t pixelOffsetOf(std::optional<std::size_t> declared, const InfoHeader& header,
                           std::size_t paletteStart, std::size_t paletteEntries) {
-    const std::size_t declared = le32(&file[fileHeader + 10]);
-    return declared >= paletteStart ? declared : paletteStart + paletteEntries * paletteEntryBytes(header);
+    if (declared && *declared >= paletteStart) return *declared;
+    return paletteStart + paletteEntries * paletteEntryBytes(header);
 }
 
 // Bytes in one stored row, padded to a multiple of four.
@@ -448,19 +454,14 @@ void decodeEmbeddedPicture(Bytes stream, const BmpLayout& layout, Surface& targe
     std::copy_n(picture.bits(), std::size_t(layout.width) * std::size_t(layout.height), target.bits());
 }
 
-}  // namespace
-
-bool isBmpFile(std::span<const std::uint8_t> file) {
-    return startsWith(file, 0, "BM") || startsWith(file, 0, "BA");
-}
-
-BmpLayout readBmpLayout(std::span<const std::uint8_t> file) {
-    const std::size_t fileHeader = pictureFileHeader(file);
-    const InfoHeader header = readInfoHeader(file, fileHeader + kFileHeaderBytes);
-    if (header.planes != 1 || header.width <= 0 || header.height == 0) refuse();
+// What the headers say, for a picture `rows` rows high (negative: stored top-down) whose pixel data start
+// at `declaredOffset`, or right after the palette when there is no file header to say where.
+BmpLayout layoutOf(Bytes file, const InfoHeader& header, std::int64_t rows,
+                   std::optional<std::size_t> declaredOffset) {
+    if (header.planes != 1 || header.width <= 0 || rows == 0) refuse();
     BmpLayout layout;
-    layout.topDown = header.height < 0;
-    const std::int64_t height = layout.topDown ? -header.height : header.height;
+    layout.topDown = rows < 0;
+    const std::int64_t height = layout.topDown ? -rows : rows;
     guardPictureSize(header.width, height);
     layout.width = int(header.width);
     layout.height = int(height);
@@ -482,7 +483,7 @@ BmpLayout readBmpLayout(std::span<const std::uint8_t> file) {
         file.size() - std::min(file.size(), paletteStart))
         refuse();
     const std::size_t paletteEntries = declaredPaletteEntries(header, layout.encoding);
-    layout.pixelOffset = pixelOffsetOf(file, fileHeader, header, paletteStart, paletteEntries);
+    layout.pixelOffset = pixelOffsetOf(declaredOffset, header, paletteStart, paletteEntries);
     layout.palette = paletteOf(file, header, paletteEntries, paletteStart, layout.pixelOffset);
     if (layout.pixelOffset >= file.size()) refuse();
     layout.pixelBytes = file.size() - layout.pixelOffset;
@@ -491,6 +492,35 @@ BmpLayout readBmpLayout(std::span<const std::uint8_t> file) {
                                : !isEmbedded(layout.encoding) && pixels.size() < uncompressedBytes(layout))
         refuse();
     return layout;
+}
+
+}  // namespace
+
+bool isBmpFile(std::span<const std::uint8_t> file) {
+    return startsWith(file, 0, "BM") || startsWith(file, 0, "BA");
+}
+
+BmpLayout readBmpLayout(std::span<const std::uint8_t> file) {
+    const std::size_t fileHeader = pictureFileHeader(file);
+    const InfoHeader header = readInfoHeader(file, fileHeader + kFileHeaderBytes);
+    return layoutOf(file, header, header.height, le32(&file[fileHeader + 10]));
+}
+
+IconBitmapLayout readIconBitmapLayout(std::span<const std::uint8_t> dib) {
+    const InfoHeader header = readInfoHeader(dib, 0);
+    IconBitmapLayout icon{.pixels = layoutOf(dib, header, header.height / 2, std::nullopt)};
+    BmpLayout& layout = icon.pixels;
+    // Windows draws an icon's pixels uncompressed only: where the mask of compressed ones lies, nothing says.
+    if (isRle(layout.encoding) || isEmbedded(layout.encoding)) refuse();
+    if (header.compression == kRgb && layout.bitsPerPixel == 32) layout.alpha = channelOf(0xFF000000u);
+    layout.pixelBytes = std::min(layout.pixelBytes, rowStride(layout) * std::size_t(layout.height));
+    icon.maskOffset = layout.pixelOffset + layout.pixelBytes;
+    // Some writers put the profile where the mask belongs: its bytes are no mask.
+    const std::size_t maskEnd = header.profileOffset && *header.profileOffset >= icon.maskOffset
+                                    ? std::min(*header.profileOffset, dib.size())
+                                    : dib.size();
+    icon.maskBytes = maskEnd - icon.maskOffset;
+    return icon;
 }
 
 void decodeBmpPixels(std::span<const std::uint8_t> file, const BmpLayout& layout, Surface& target,

@@ -67,6 +67,20 @@ bool isBmpFile(std::span<const std::uint8_t> file);
 // Reads and checks the headers. Raises 481 for a malformed or truncated file, 7 for a size beyond the guard.
 BmpLayout readBmpLayout(std::span<const std::uint8_t> file);
 
+// An icon's or cursor's image: a DIB without the file header, its pixels right after the palette, and its
+// height counting the rows of the AND mask (one bit a pixel, rows padded to four bytes) that follows them.
+struct IconBitmapLayout {
+    BmpLayout pixels;  // the picture's alone: half the rows, pixelBytes ending where the mask starts
+    std::size_t maskOffset = 0;
+    // To the end of the image, or to an embedded colour profile that starts inside the mask: what the mask
+    // holds, possibly fewer rows than the picture has.
+    std::size_t maskBytes = 0;
+};
+
+// Reads and checks the headers of an icon's image. Only uncompressed pixels are taken, and the top byte
+// of a plain 32-bit pixel is its alpha, as Windows draws icons.
+IconBitmapLayout readIconBitmapLayout(std::span<const std::uint8_t> dib);
+
 // Decodes the pixels of `file`, whose headers gave `layout`, into `target`, which must be
 // layout.width x layout.height (std::invalid_argument otherwise). Every pixel of target is written.
 void decodeBmpPixels(std::span<const std::uint8_t> file, const BmpLayout& layout, Surface& target,

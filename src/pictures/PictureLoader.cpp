@@ -9,15 +9,15 @@
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
-#include <QPixelFormat>
 #include <algorithm>
 #include <cerrno>
 #include <span>
 #include <string_view>
-#include <vector>
 
 #include "canvas/ImageBridge.h"
 #include "pictures/BmpReader.h"
+#include "pictures/IconDirectory.h"
+#include "pictures/IconReader.h"
 #include "pictures/PngChunks.h"
 #include "pictures/SizeGuard.h"
 #include "pictures/metafile/MetafilePicture.h"
@@ -89,8 +89,10 @@ struct Signature {
 };
 
 constexpr Signature kQtSignatures[] = {
-    {"\xFF\xD8\xFF"sv, "jpeg"}, {"\x89PNG\r\n\x1A\n"sv, "png"}, {"GIF87a"sv, "gif"},
-    {"GIF89a"sv, "gif"},        {"\0\0\1\0"sv, "ico"},          {"\0\0\2\0"sv, "cur"},
+    {"\xFF\xD8\xFF"sv, "jpeg"},
+    {"\x89PNG\r\n\x1A\n"sv, "png"},
+    {"GIF87a"sv, "gif"},
+    {"GIF89a"sv, "gif"},
 };
 
 const char* qtFormatOf(const QByteArray& bytes) {
@@ -131,66 +133,6 @@ Picture readGuarded(QImageReader& reader) {
     raiseError(kInvalidPicture);
 }
 
-constexpr qint64 kMostIconImages = 256;
-
-// How much of a picture an icon image holds: pixels first, then bits a pixel, then alpha.
-struct IconRank {
-    qint64 pixels = 0;
-    int bits = 0;
-    bool alpha = false;
-    friend auto operator<=>(const IconRank&, const IconRank&) = default;
-};
-
-IconRank rankOf(const QImageReader& reader) {
-    const QSize size = reader.size();
-    const QPixelFormat format =
-        QImage::toPixelFormat(size.isEmpty() ? QImage::Format_Invalid : reader.imageFormat());
-    return {qint64(std::max(size.width(), 0)) * std::max(size.height(), 0), int(format.bitsPerPixel()),
-            format.alphaUsage() == QPixelFormat::UsesAlpha};
-}
-
-// Whether an icon's image, when it is a PNG stream, has all its chunks inside the file; Qt hands the
-// stream to libpng from where the directory says it starts.
-bool iconImageFits(const QByteArray& file, int index) {
-    const std::span<const std::uint8_t> bytes = bytesOf(file);
-    const std::size_t entry = 6 + 16 * std::size_t(index);
-    if (entry + 16 > bytes.size()) return true;
-    const std::size_t start = std::size_t(bytes[entry + 12]) | std::size_t(bytes[entry + 13]) << 8 |
-                              std::size_t(bytes[entry + 14]) << 16 | std::size_t(bytes[entry + 15]) << 24;
-    if (start >= bytes.size()) return true;
-    const std::span<const std::uint8_t> image = bytes.subspan(start);
-    return !startsAsPng(image) || pngChunksFit(image);
-}
-
-// An icon file holds one picture in several sizes and depths; the largest, deepest one is the one worth
-// editing. When it does not decode, the next one in that order is taken.
-Picture readRichestIcon(QImageReader& reader, const QByteArray& file) {
-    struct Entry {
-        int index;
-        IconRank rank;
-    };
-    // Each entry of the directory takes 16 bytes after a header of 6: a count the file has no room for is
-    // a header that lies. Qt reads an entry's image header each time it is asked about it, so tens of
-    // thousands of entries would take seconds; real icons hold a few dozen, and the first 256 are looked at.
-    const qint64 room = std::max<qint64>(reader.device()->size() - 6, 0) / 16;
-    const int listed = int(std::min<qint64>({reader.imageCount(), room, kMostIconImages}));
-    std::vector<Entry> entries;
-    for (int i = 0; i < listed; ++i)
-        if (iconImageFits(file, i) && reader.jumpToImage(i)) entries.push_back({i, rankOf(reader)});
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const Entry& a, const Entry& b) { return a.rank > b.rank; });
-    RuntimeError firstFailure{kInvalidPicture};
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        reader.jumpToImage(entries[i].index);
-        try {
-            return readGuarded(reader);
-        } catch (const RuntimeError& failure) {
-            if (i == 0) firstFailure = failure;
-        }
-    }
-    throw firstFailure;
-}
-
 // Qt's GIF reader decodes onto the whole logical screen, which only the file's header gives, grown where
 // needed to hold the first frame, whose size is what the reader names.
 void guardGifScreen(const QByteArray& bytes, QSize frame) {
@@ -219,16 +161,22 @@ Picture readWithQt(const QByteArray& bytes, const char* format) {
     const std::string_view name(format);
     if (name == "gif") guardGifScreen(bytes, reader.size());
     if (name == "png") guardPngStream(bytes);
-    if (name == "ico" || name == "cur") return readRichestIcon(reader, bytes);
     return readGuarded(reader);
+}
+
+// A stream inside another file, read as a file of its format is.
+Picture readWithQt(std::span<const std::uint8_t> stream, const char* format) {
+    return readWithQt(
+        QByteArray::fromRawData(reinterpret_cast<const char*>(stream.data()), qsizetype(stream.size())),
+        format);
 }
 
 // The JPEG or PNG stream that a BMP file may carry, decoded by Qt for our reader.
 Surface decodeEmbeddedPicture(BmpEncoding encoding, std::span<const std::uint8_t> stream) {
-    const QByteArray bytes =
-        QByteArray::fromRawData(reinterpret_cast<const char*>(stream.data()), qsizetype(stream.size()));
-    return readWithQt(bytes, encoding == BmpEncoding::Jpeg ? "jpeg" : "png").pixels();
+    return readWithQt(stream, encoding == BmpEncoding::Jpeg ? "jpeg" : "png").pixels();
 }
+
+Picture decodeIconPng(std::span<const std::uint8_t> stream) { return readWithQt(stream, "png"); }
 
 }  // namespace
 
@@ -243,6 +191,7 @@ Picture readPicture(const QByteArray& bytes) {
                        hasOnlyOpaquePixels(layout) ? Picture::Alpha::Opaque : Picture::Alpha::Unknown);
     }
     if (metafile::isMetafileContent(bytesOf(bytes))) return metafile::metafilePicture(bytes);
+    if (isIconFile(bytesOf(bytes))) return readIcon(bytesOf(bytes), decodeIconPng);
     const char* format = qtFormatOf(bytes);
     if (format == nullptr) raiseError(kInvalidPicture);
     return readWithQt(bytes, format);

@@ -331,12 +331,6 @@ const Departure kDepartures[] = {
     {"bmpsuite/q/rgb24prof2.bmp", Outcome::Shown,
      "Lumbra applies no embedded colour profile, as the classic platform applies none: red and green stay "
      "swapped"},
-    {"ico/image-rs/images/images/bmp-24bpp-mask.ico", Outcome::Shown,
-     "Qt 6.4's icon reader ignores the AND mask of a 24-bit image"},
-    {"ico/image-rs/bad/Bad_smile-incorrect-image-length.ico", Outcome::Shown,
-     "Qt's icon reader does not check an image's length in the directory against its bitmap"},
-    {"ico/gdk-pixbuf/fail/invalid.1.ico", Outcome::Shown,
-     "Qt's icon reader ignores the compression field of an image's bitmap header"},
     {"ico/gdk-pixbuf/reftests/bug785447.ico", Outcome::Shown,
      "the reference is the 128 x 128 32-bit image; Lumbra takes the largest, the 256 x 256 PNG image"},
     {"gif/gdk-pixbuf/fail/invalid.4.gif", Outcome::Shown,
