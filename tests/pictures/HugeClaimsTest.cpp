@@ -12,6 +12,8 @@
 #include <string>
 
 #include "BmpBytes.h"
+#include "IconBytes.h"
+#include "PngBytes.h"
 
 namespace lumbra {
 namespace {
@@ -40,15 +42,6 @@ QByteArray writtenByQt(const char* format) {
 
 void putBigEndian(QByteArray& bytes, qsizetype at, std::uint32_t value, int count) {
     for (int i = 0; i < count; ++i) bytes[at + i] = char(value >> (8 * (count - 1 - i)));
-}
-
-std::uint32_t crc32(const QByteArray& bytes) {
-    std::uint32_t crc = 0xFFFFFFFFu;
-    for (const char byte : bytes) {
-        crc ^= std::uint8_t(byte);
-        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
-    }
-    return ~crc;
 }
 
 // Qt's PNG with its header saying width x height, and that header's check sum to match.
@@ -90,12 +83,7 @@ QByteArray gifOnScreen(std::uint16_t width, std::uint16_t height) {
 }
 
 // An icon or cursor file of one image, whose directory leaves the size to the image itself.
-QByteArray iconHolding(const QByteArray& image, std::uint32_t type = 1) {
-    LittleEndianBytes directory;
-    directory.u16(0).u16(type).u16(1);
-    directory.u8(0).u8(0).u8(0).u8(0).u16(1).u16(32).u32(std::uint32_t(image.size())).u32(22);
-    return bytesOf(directory.bytes()) + image;
-}
+QByteArray iconHolding(const QByteArray& image, int type = 1) { return iconFile({{0, 32, image}}, type); }
 
 // The BMP header of an icon image: 32 bits a pixel, the height counting the mask's rows too.
 QByteArray iconBitmapClaiming(std::int32_t width, std::int32_t height) {

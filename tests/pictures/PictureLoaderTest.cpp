@@ -16,6 +16,8 @@
 
 #include "BmpBytes.h"
 #include "ErrorNumberOf.h"
+#include "IconBytes.h"
+#include "PngBytes.h"
 #include "canvas/ImageBridge.h"
 #include "pictures/BmpReader.h"
 #include "runtime/RuntimeError.h"
@@ -51,19 +53,6 @@ QImage quarters() {
             image.setPixel(x, y,
                            x < 8 ? (y < 4 ? 0xFFFF0000 : 0xFF00FF00) : (y < 4 ? 0xFF0000FF : 0xFFFFFFFF));
     return image;
-}
-
-void putBigEndian32(QByteArray& bytes, qsizetype at, quint32 value) {
-    for (int i = 0; i < 4; ++i) bytes[at + i] = char(value >> (24 - 8 * i));
-}
-
-quint32 crc32(const QByteArray& bytes) {
-    quint32 crc = 0xFFFFFFFF;
-    for (const char byte : bytes) {
-        crc ^= quint8(byte);
-        for (int bit = 0; bit < 8; ++bit) crc = crc >> 1 ^ (crc & 1 ? 0xEDB88320u : 0u);
-    }
-    return ~crc;
 }
 
 // A PNG whose header claims width x height RGBA pixels and whose image data are cut after a few bytes.
@@ -134,27 +123,6 @@ QByteArray gif(int width, int height, const std::vector<QRgb>& colours, const st
     }
     file.u8(0x3B);
     return bytesOf(file.bytes());
-}
-
-struct IconImage {
-    int size;          // width and height; 256 is written as 0
-    int bitsPerPixel;  // as the directory says
-    QByteArray data;   // a PNG stream
-};
-
-// An icon file (type 1) or a cursor file (type 2) holding the images in this order.
-QByteArray iconFile(const std::vector<IconImage>& images, int type = 1) {
-    LittleEndianBytes file;
-    file.u16(0).u16(std::uint32_t(type)).u16(std::uint32_t(images.size()));
-    std::uint32_t offset = 6 + 16 * std::uint32_t(images.size());
-    for (const IconImage& image : images) {
-        file.u8(std::uint32_t(image.size & 255)).u8(std::uint32_t(image.size & 255)).u8(0).u8(0);
-        file.u16(1).u16(std::uint32_t(image.bitsPerPixel)).u32(std::uint32_t(image.data.size())).u32(offset);
-        offset += std::uint32_t(image.data.size());
-    }
-    QByteArray bytes = bytesOf(file.bytes());
-    for (const IconImage& image : images) bytes += image.data;
-    return bytes;
 }
 
 QByteArray pngIcon(int size, QRgb colour, QImage::Format format = QImage::Format_ARGB32) {
