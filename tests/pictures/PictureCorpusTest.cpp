@@ -166,16 +166,11 @@ QImage referenceImage(const CorpusRow& row, const QString& relative) {
     return QImage(corpusPath(relative)).convertToFormat(QImage::Format_ARGB32);
 }
 
-// Alpha within the tolerance, and where it is not 0 the colour too. A translucent pixel compares by what
-// it shows, its colour times its alpha, to the nearest level at least: readers that premultiply (Qt's
-// icon reader does) keep no more than that.
+// Alpha within the tolerance, and where it is not 0 the colour too.
 bool looksAlike(QRgb ours, QRgb theirs, int tolerance) {
-    const int alpha = qAlpha(theirs);
-    if (std::abs(qAlpha(ours) - alpha) > tolerance) return false;
-    if (alpha == 0) return true;
-    const int within = alpha == 255 ? tolerance : std::max(tolerance, 1);
-    const auto shown = [&](int channel) { return (channel * alpha + 127) / 255; };
-    const auto near = [&](int a, int b) { return std::abs(shown(a) - shown(b)) <= within; };
+    if (std::abs(qAlpha(ours) - qAlpha(theirs)) > tolerance) return false;
+    if (qAlpha(theirs) == 0) return true;
+    const auto near = [&](int a, int b) { return std::abs(a - b) <= tolerance; };
     return near(qRed(ours), qRed(theirs)) && near(qGreen(ours), qGreen(theirs)) &&
            near(qBlue(ours), qBlue(theirs));
 }
