@@ -9,8 +9,8 @@ packages=(
     googletest libgtest-dev libbenchmark-dev
     # printing: the CUPS client library's header, to hear whether CUPS took a job
     libcups2-dev
-    # desktop integration checks
-    desktop-file-utils
+    # desktop integration checks: the desktop entry, the AppStream metadata, the Debian package
+    desktop-file-utils appstream debhelper lintian dpkg-dev
     # end-to-end tests: a real X server, a window manager, X event and screenshot tools
     xvfb openbox x11-utils xdotool imagemagick fonts-dejavu-core
     # end-to-end tests of the clipboard and of printing: another program on the clipboard, a private

@@ -11,6 +11,14 @@ QStringList filesAfter(QStringList arguments) {
     return arguments;
 }
 
+// A thumbnail's side as file managers ask for it: a whole number of pixels, 1 to the largest side a
+// picture may have.
+int thumbnailSide(const QString& text) {
+    bool isNumber = false;
+    const int side = text.toInt(&isNumber);
+    return isNumber && side >= 1 && side <= 65535 ? side : 0;
+}
+
 }  // namespace
 
 CommandLine readCommandLine(const QStringList& arguments) {
@@ -23,6 +31,14 @@ CommandLine readCommandLine(const QStringList& arguments) {
             return {.task = CommandLine::Task::Convert, .input = files[0], .output = files[1]};
         return {.task = CommandLine::Task::Wrong};
     }
+    if (first == QLatin1String("--thumbnail")) {
+        const QStringList files = filesAfter(arguments.mid(1));
+        const int side = files.size() == 3 ? thumbnailSide(files[2]) : 0;
+        if (side > 0)
+            return {
+                .task = CommandLine::Task::Thumbnail, .input = files[0], .output = files[1], .size = side};
+        return {.task = CommandLine::Task::Wrong};
+    }
     const bool optionsEnded = first == QLatin1String("--");
     const QStringList files = filesAfter(arguments);
     if (files.isEmpty()) return {};
@@ -32,7 +48,9 @@ CommandLine readCommandLine(const QStringList& arguments) {
 }
 
 QString usageLine() {
-    return QStringLiteral("Uso: lumbra [[--] IMAGEN | --convert [--] ENTRADA SALIDA | --help]");
+    return QStringLiteral(
+        "Uso: lumbra [[--] IMAGEN | --convert [--] ENTRADA SALIDA | --thumbnail [--] ENTRADA SALIDA "
+        "LADO | --help]");
 }
 
 QString helpText() {
@@ -48,6 +66,12 @@ QString helpText() {
                "                            «Abrir», y la guarda en SALIDA como mapa de bits (BMP) de "
                "24 bits, como\n"
                "                            «Guardar como». No necesita pantalla.\n"
+               "  --thumbnail ENTRADA SALIDA LADO\n"
+               "                            lee la imagen ENTRADA como «--convert» y guarda en SALIDA "
+               "una miniatura PNG\n"
+               "                            cuyo lado mayor mide LADO píxeles, para los gestores de "
+               "archivos. No necesita\n"
+               "                            pantalla.\n"
                "  --help                    muestra esta ayuda.\n\n"
                "Estado de salida: 0 si todo fue bien; 1 si la imagen no se pudo leer o guardar; 2 si "
                "la orden está mal escrita.\n");

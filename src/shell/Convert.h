@@ -11,4 +11,9 @@ namespace lumbra {
 // file, the error number and its description.
 int convertPicture(const QString& input, const QString& output, QTextStream& errors);
 
+// Writes a thumbnail of one picture file for a file manager: INPUT read and composed as convertPicture
+// does, scaled so that its longer side is `side` pixels, written to OUTPUT as PNG whatever its name. The
+// exit status and the failure line are convertPicture's.
+int writeThumbnail(const QString& input, const QString& output, int side, QTextStream& errors);
+
 }  // namespace lumbra

@@ -29,7 +29,8 @@ int runWithoutWindow(const lumbra::CommandLine& line, char** argv) {
         case lumbra::CommandLine::Task::Help:
             out << lumbra::helpText();
             return 0;
-        case lumbra::CommandLine::Task::Convert: {
+        case lumbra::CommandLine::Task::Convert:
+        case lumbra::CommandLine::Task::Thumbnail: {
             qputenv("QT_QPA_PLATFORM", "offscreen");
             // The one line that a failure writes is all that a script reads; Qt's notes stay out of it.
             qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
@@ -38,6 +39,8 @@ int runWithoutWindow(const lumbra::CommandLine& line, char** argv) {
             });
             int onlyTheName = 1;
             QApplication application(onlyTheName, argv);
+            if (line.task == lumbra::CommandLine::Task::Thumbnail)
+                return lumbra::writeThumbnail(line.input, line.output, line.size, errors);
             return lumbra::convertPicture(line.input, line.output, errors);
         }
         default:

@@ -38,5 +38,32 @@ TEST(CommandLine, AFileIsOpenedAndANameLikeAnOptionOnlyAfterTheDoubleDash) {
     }
 }
 
+TEST(CommandLine, AThumbnailTakesTwoFilesAndAWholePositiveSide) {
+    struct Case {
+        QStringList arguments;
+        Task task;
+        int size;
+    };
+    const Case cases[] = {
+        {{"--thumbnail", "a.wmf", "b.png", "256"}, Task::Thumbnail, 256},
+        {{"--thumbnail", "--", "-a.wmf", "b.png", "1"}, Task::Thumbnail, 1},
+        {{"--thumbnail", "a.wmf", "b.png", "65535"}, Task::Thumbnail, 65535},
+        {{"--thumbnail", "a.wmf", "b.png", "65536"}, Task::Wrong, 0},
+        {{"--thumbnail", "a.wmf", "b.png", "0"}, Task::Wrong, 0},
+        {{"--thumbnail", "a.wmf", "b.png", "-5"}, Task::Wrong, 0},
+        {{"--thumbnail", "a.wmf", "b.png", "12px"}, Task::Wrong, 0},
+        {{"--thumbnail", "a.wmf", "b.png"}, Task::Wrong, 0},
+        {{"--thumbnail", "a.wmf", "b.png", "64", "x"}, Task::Wrong, 0},
+    };
+    for (const Case& c : cases) {
+        const CommandLine line = readCommandLine(c.arguments);
+        EXPECT_EQ(line.task, c.task) << c.arguments.join(' ').toStdString();
+        EXPECT_EQ(line.size, c.size) << c.arguments.join(' ').toStdString();
+        if (c.task == Task::Thumbnail) {
+            EXPECT_EQ(line.output, "b.png");
+        }
+    }
+}
+
 }  // namespace
 }  // namespace lumbra

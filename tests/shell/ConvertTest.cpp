@@ -2,34 +2,13 @@
 
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
 
+#include "shell/ProgramRun.h"
 #include "support/QtPrinters.h"
 
 namespace lumbra {
 namespace {
-
-struct Finished {
-    int status = -1;
-    QString errors;
-    QString output;
-};
-
-// The real program, as a script would call it: no display at all.
-Finished lumbra(const QStringList& arguments) {
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("DISPLAY"));
-    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(LUMBRA_BINARY), arguments);
-    if (!process.waitForFinished(60000)) return {};
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardError()),
-            QString::fromUtf8(process.readAllStandardOutput())};
-}
 
 class Convert : public testing::Test {
 protected:
