@@ -37,12 +37,8 @@ int reducedLength(ZoomLevel level, int pixels) {
 void averageOnto(const Surface& image, ZoomLevel level, int left, int top, Surface& out) {
     const std::vector<int> columns = coveredStarts(level, left, out.width(), image.width());
     const std::vector<int> rows = coveredStarts(level, top, out.height(), image.height());
-    // Which screen column each image pixel of the tile's span falls in, and the sums of one screen row.
-    const int firstX = columns.front(), endX = columns.back();
-    std::vector<int> columnOf(std::size_t(endX - firstX));
-    for (int i = 0; i < out.width(); ++i)
-        std::fill(columnOf.begin() + (columns[std::size_t(i)] - firstX),
-                  columnOf.begin() + (columns[std::size_t(i) + 1] - firstX), i);
+    // The sums of one screen row, a screen column each; each image row adds the run of pixels that every
+    // screen column covers, in registers, so that the pass over the image is one sequential read.
     std::vector<std::uint32_t> red(std::size_t(out.width())), green(red.size()), blue(red.size());
     for (int j = 0; j < out.height(); ++j) {
         std::fill(red.begin(), red.end(), 0);
@@ -51,25 +47,29 @@ void averageOnto(const Surface& image, ZoomLevel level, int left, int top, Surfa
         const int rowStart = rows[std::size_t(j)], rowEnd = rows[std::size_t(j) + 1];
         for (int y = rowStart; y < rowEnd; ++y) {
             const std::uint32_t* line = image.bits() + std::size_t(y) * std::size_t(image.width());
-            for (int x = firstX; x < endX; ++x) {
-                const std::uint32_t pixel = line[x];
-                const std::size_t column = std::size_t(columnOf[std::size_t(x - firstX)]);
-                red[column] += pixel >> 16 & 0xFF;
-                green[column] += pixel >> 8 & 0xFF;
-                blue[column] += pixel & 0xFF;
+            for (std::size_t i = 0; i < red.size(); ++i) {
+                // Red and blue side by side in one word: a run is under 128 pixels (64 at the deepest level,
+                // with the rest of the image in the last), and 127 x 255 stays clear of a carry into red.
+                std::uint32_t redBlue = 0, greens = 0;
+                for (int x = columns[i]; x < columns[i + 1]; ++x) {
+                    redBlue += line[x] & 0x00FF00FFu;
+                    greens += line[x] & 0x0000FF00u;
+                }
+                red[i] += redBlue >> 16;
+                green[i] += greens >> 8;
+                blue[i] += redBlue & 0xFFFFu;
             }
         }
         std::uint32_t* target = out.bits() + std::size_t(j) * std::size_t(out.width());
-        for (int i = 0; i < out.width(); ++i) {
-            const std::uint32_t count = std::uint32_t(columns[std::size_t(i) + 1] - columns[std::size_t(i)]) *
-                                        std::uint32_t(rowEnd - rowStart);
+        for (std::size_t i = 0; i < red.size(); ++i) {
+            const std::uint32_t count =
+                std::uint32_t(columns[i + 1] - columns[i]) * std::uint32_t(rowEnd - rowStart);
             if (count == 0) {
                 target[i] = 0xFF000000u;
                 continue;
             }
             const auto mean = [count](std::uint32_t sum) { return (sum + count / 2) / count; };
-            target[i] = 0xFF000000u | mean(red[std::size_t(i)]) << 16 | mean(green[std::size_t(i)]) << 8 |
-                        mean(blue[std::size_t(i)]);
+            target[i] = 0xFF000000u | mean(red[i]) << 16 | mean(green[i]) << 8 | mean(blue[i]);
         }
     }
 }
