@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -83,7 +84,7 @@ void PictureBox::setPicture(Picture picture) {
             CanvasContent{std::move(picture), Surface::unfilled(shown.width(), shown.height()), false});
         composeOnBackground(content_.picture, resolved(backColor_), content_.image);
         history_.recordContent(std::move(before));
-        update();
+        imageChangedWhole();
         emit historyChanged();
         return;
     }
@@ -114,7 +115,7 @@ void PictureBox::cls() {
     }
     std::swap(content_, erased);
     history_.recordContent(std::move(erased));
-    update();
+    imageChangedWhole();
     emit historyChanged();
 }
 
@@ -125,13 +126,65 @@ bool PictureBox::canShare(const Picture& picture, int width, int height) {
 void PictureBox::restorePicture() {
     drawable();
     composeOnBackground(content_.picture, resolved(backColor_), content_.image);
-    update();
+    imageChangedWhole();
 }
 
 void PictureBox::fitToImage() {
-    const Surface& shown = image();
+    if (fitted_) zoom_ = fittingLevel();
+    const QSize shown = shownSize();
     resize(shown.width() + 2 * kBorder, shown.height() + 2 * kBorder);
+    place();
+    imageChangedWhole();
+}
+
+void PictureBox::imageChangedWhole() {
+    reduced_.reset(zoom_);
     update();
+}
+
+ZoomLevel PictureBox::fittingLevel() const {
+    const QSize space = parentWidget() != nullptr ? parentWidget()->size() : size();
+    return ZoomLevel::fitting(image().width(), image().height(), space.width() - 2 * kBorder,
+                              space.height() - 2 * kBorder);
+}
+
+void PictureBox::setZoom(ZoomLevel level) {
+    fitted_ = false;
+    zoom_ = level;
+    fitToImage();
+}
+
+void PictureBox::zoomToFit() {
+    fitted_ = true;
+    fitToImage();
+}
+
+QSize PictureBox::shownSize() const {
+    const Surface& shown = image();
+    if (shown.isEmpty()) return {};
+    if (zoom_.magnifies()) return {int(zoom_.onScreen(shown.width())), int(zoom_.onScreen(shown.height()))};
+    return {reducedLength(zoom_, shown.width()), reducedLength(zoom_, shown.height())};
+}
+
+QRect PictureBox::shownRect(const PixelRect& pixels) const {
+    if (pixels.isEmpty()) return {};
+    const auto from = [this](int first) { return zoom_.onScreen(first); };
+    const auto to = [this](int end) { return std::max(zoom_.onScreen(end), zoom_.onScreen(end - 1) + 1); };
+    const std::int64_t left = from(pixels.left), top = from(pixels.top);
+    const QRect area(QPoint(kBorder, kBorder), shownSize());
+    const auto clamped = [](std::int64_t v) { return int(std::clamp<std::int64_t>(v, -(1 << 30), 1 << 30)); };
+    return QRect(QPoint(clamped(left + kBorder), clamped(top + kBorder)),
+                 QPoint(clamped(to(pixels.left + pixels.width) + kBorder - 1),
+                        clamped(to(pixels.top + pixels.height) + kBorder - 1)))
+        .intersected(area);
+}
+
+QRect PictureBox::pixelsUnder(const QRect& shown) const {
+    const QRect screen = shown.translated(-kBorder, -kBorder);
+    const int left = int(zoom_.pixelAt(screen.left())), top = int(zoom_.pixelAt(screen.top()));
+    const int right = int(zoom_.pixelAt(screen.right())), bottom = int(zoom_.pixelAt(screen.bottom()));
+    return QRect(QPoint(left, top), QPoint(right, bottom))
+        .intersected(QRect(0, 0, image().width(), image().height()));
 }
 
 Surface& PictureBox::drawable() {
@@ -155,7 +208,7 @@ bool PictureBox::redo() { return stepThroughHistory(&UndoHistory::redo); }
 bool PictureBox::stepThroughHistory(bool (UndoHistory::*step)(Surface&, CanvasContent&)) {
     const QSize before = size();
     if ((history_.*step)(content_.image, content_)) fitToImage();
-    update();
+    imageChangedWhole();
     emit historyChanged();
     return size() != before;
 }
@@ -214,8 +267,9 @@ void PictureBox::pset(float x, float y, std::optional<Colour> colour) {
 }
 
 void PictureBox::repaintTouched(const PixelRect& touched) {
-    if (!touched.isEmpty())
-        update(touched.left + kBorder, touched.top + kBorder, touched.width, touched.height);
+    if (touched.isEmpty()) return;
+    reduced_.forget(touched);
+    update(shownRect(touched));
 }
 
 void PictureBox::setLeft(float twips) {
@@ -228,18 +282,20 @@ void PictureBox::setTop(float twips) {
     place();
 }
 
-void PictureBox::place() { move(twipsToWholePixels(leftTwips_), twipsToWholePixels(topTwips_)); }
+void PictureBox::place() {
+    move(twipsToWholePixels(leftTwips_ * zoom_.factor()), twipsToWholePixels(topTwips_ * zoom_.factor()));
+}
 
-float PictureBox::widthTwips() const { return float(pixelsToTwips(width())); }
-float PictureBox::heightTwips() const { return float(pixelsToTwips(height())); }
+float PictureBox::widthTwips() const { return float(pixelsToTwips(image().width() + 2 * kBorder)); }
+float PictureBox::heightTwips() const { return float(pixelsToTwips(image().height() + 2 * kBorder)); }
 
 void PictureBox::setSizeTwips(float width, float height) {
     const int outerWidth = std::max(2 * kBorder, twipsToWholePixels(width));
     const int outerHeight = std::max(2 * kBorder, twipsToWholePixels(height));
     content_.image = Surface(outerWidth - 2 * kBorder, outerHeight - 2 * kBorder);
     content_.sharesPicture = false;
-    restorePicture();
-    resize(outerWidth, outerHeight);
+    composeOnBackground(content_.picture, resolved(backColor_), content_.image);
+    fitToImage();
 }
 
 void PictureBox::previewLine(float x1, float y1, float x2, float y2, std::optional<Colour> colour,
@@ -255,11 +311,11 @@ void PictureBox::clearPreview() { showPreview(std::nullopt); }
 
 void PictureBox::showFirstLook(const QImage& corner) {
     firstLook_ = corner;
-    update(QRect(QPoint(kBorder, kBorder), firstLook_.size()));
+    update(shownRect({0, 0, firstLook_.width(), firstLook_.height()}));
 }
 
 void PictureBox::clearFirstLook() {
-    update(QRect(QPoint(kBorder, kBorder), firstLook_.size()));
+    update(shownRect({0, 0, firstLook_.width(), firstLook_.height()}));
     firstLook_ = QImage();
 }
 
@@ -271,33 +327,41 @@ void PictureBox::showPreview(std::optional<ShapeCall> call) {
 
 void PictureBox::repaintReach(const std::optional<ShapeCall>& call) {
     if (!call) return;
-    const PixelRect reach = call->reach();
-    update(QRect(reach.left + kBorder, reach.top + kBorder, reach.width, reach.height)
-               .intersected(QRect(kBorder, kBorder, image().width(), image().height())));
+    update(shownRect(call->reach()));
 }
 
 void PictureBox::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     paintPixelBorder(painter, rect(), palette().color(QPalette::WindowText));
-    const Surface& shown = image();
-    if (shown.isEmpty()) return;
+    if (image().isEmpty()) return;
     // Only the exposed parts are drawn, each apart, so that two distant parts cost only their own pixels.
-    const QRect drawingArea(kBorder, kBorder, shown.width(), shown.height());
-    for (const QRect& exposed : event->region()) paintImagePart(painter, exposed.intersected(drawingArea));
+    const QRect drawingArea(QPoint(kBorder, kBorder), shownSize());
+    for (const QRect& exposed : event->region()) {
+        const QRect part = exposed.intersected(drawingArea);
+        if (part.isEmpty()) continue;
+        if (zoom_.magnifies())
+            paintImagePart(painter, part);
+        else
+            paintReducedPart(painter, part);
+    }
     if (!firstLook_.isNull()) {
         painter.setClipRegion(event->region().intersected(drawingArea));
-        painter.drawImage(QPoint(kBorder, kBorder), firstLook_);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, !zoom_.magnifies());
+        painter.drawImage(QRectF(QPointF(kBorder, kBorder), QSizeF(firstLook_.size()) * zoom_.factor()),
+                          firstLook_);
     }
 }
 
+// At 1 or more each image pixel is a block of the level's size, scaled without smoothing.
 void PictureBox::paintImagePart(QPainter& painter, const QRect& part) {
-    if (part.isEmpty()) return;
     const Surface& shown = image();
-    const QRect pixels = part.translated(-kBorder, -kBorder);
+    const QRect pixels = pixelsUnder(part);
+    if (pixels.isEmpty()) return;
+    const QRect target = shownRect({pixels.x(), pixels.y(), pixels.width(), pixels.height()});
     const PixelRect reach = preview_ ? preview_->reach() : PixelRect{};
     if (!QRect(reach.left, reach.top, reach.width, reach.height).intersects(pixels)) {
         // The image is shown straight from the surface's pixels.
-        painter.drawImage(part.topLeft(), imageView(shown), pixels);
+        painter.drawImage(target, imageView(shown), pixels);
         return;
     }
     // The preview is drawn on a copy of the part it covers, from an even corner (see ShapeCall::drawOn),
@@ -308,7 +372,38 @@ void PictureBox::paintImagePart(QPainter& painter, const QRect& part) {
         std::copy_n(shown.bits() + std::size_t(corner.y() + y) * std::size_t(shown.width()) + corner.x(),
                     copy.width(), copy.bits() + std::size_t(y) * std::size_t(copy.width()));
     preview_->drawOn(copy, corner.x(), corner.y());
-    painter.drawImage(part.topLeft(), imageView(copy), pixels.translated(-corner));
+    painter.drawImage(target, imageView(copy), pixels.translated(-corner));
+}
+
+// Below 1 the screen shows the averaged tiles of the reduced view. A preview is drawn on a copy of a tile
+// as the same call at the level's size: a view of the shape to come, in the same raster operation.
+void PictureBox::paintReducedPart(QPainter& painter, const QRect& part) {
+    constexpr int kTile = ReducedView::kTile;
+    const QRect screen = part.translated(-kBorder, -kBorder);
+    std::optional<ShapeCall> scaled = preview_;
+    if (scaled) {
+        const float factor = float(zoom_.factor());
+        scaled->x1 *= factor;
+        scaled->y1 *= factor;
+        scaled->x2 *= factor;
+        scaled->y2 *= factor;
+        scaled->radius *= factor;
+        scaled->pen.width = std::max(1, int(std::lround(scaled->pen.width * factor)));
+    }
+    for (int row = screen.top() / kTile; row <= screen.bottom() / kTile; ++row)
+        for (int column = screen.left() / kTile; column <= screen.right() / kTile; ++column) {
+            const Surface& tile = reduced_.tile(image(), column, row);
+            const QPoint at(kBorder + column * kTile, kBorder + row * kTile);
+            const PixelRect reach = scaled ? scaled->reach() : PixelRect{};
+            if (!QRect(reach.left, reach.top, reach.width, reach.height)
+                     .intersects(QRect(at - QPoint(kBorder, kBorder), QSize(tile.width(), tile.height())))) {
+                painter.drawImage(at, imageView(tile));
+                continue;
+            }
+            Surface copy = tile;
+            scaled->drawOn(copy, column * kTile, row * kTile);
+            painter.drawImage(at, imageView(copy));
+        }
 }
 
 // A mouse position lands on the canvas pixel under it, also where a pixel covers several device pixels.
@@ -325,7 +420,13 @@ QPointF PictureBox::canvasPixelAt(const QMouseEvent& event, NativePointer::Kind 
                 at = unrounded;
         }
     }
-    return {std::floor(at.x()) - kBorder, std::floor(at.y()) - kBorder};
+    // The screen pixel under the pointer, then the image pixel that it shows at the zoom; at 1 or more
+    // the pointer's own fraction of a pixel decides, as a block holds several device pixels.
+    if (zoom_.magnifies())
+        return {std::floor((at.x() - kBorder) / zoom_.factor()),
+                std::floor((at.y() - kBorder) / zoom_.factor())};
+    return {double(zoom_.pixelAt(std::int64_t(std::floor(at.x())) - kBorder)),
+            double(zoom_.pixelAt(std::int64_t(std::floor(at.y())) - kBorder))};
 }
 
 void PictureBox::mousePressEvent(QMouseEvent* event) {
@@ -338,6 +439,25 @@ void PictureBox::mousePressEvent(QMouseEvent* event) {
 void PictureBox::mouseMoveEvent(QMouseEvent* event) {
     const QPointF at = canvasPixelAt(*event, NativePointer::Kind::Move);
     emit mouseMove(buttonSet(event->buttons()), shiftState(event->modifiers()), float(at.x()), float(at.y()));
+}
+
+void PictureBox::wheelEvent(QWheelEvent* event) {
+    if (!(event->modifiers() & Qt::ControlModifier)) {
+        event->ignore();
+        return;
+    }
+    // A notch is 120 eighths of a degree; touchpads send parts of one, kept until they make a whole.
+    wheelEighths_ += event->angleDelta().y();
+    const int notches = wheelEighths_ / 120;
+    wheelEighths_ -= notches * 120;
+    event->accept();
+    if (notches == 0) return;
+    const QPointF at = event->position();
+    const QPointF pixel = zoom_.magnifies() ? (at - QPointF(kBorder, kBorder)) / zoom_.factor()
+                                            : QPointF(double(zoom_.pixelAt(std::int64_t(at.x()) - kBorder)),
+                                                      double(zoom_.pixelAt(std::int64_t(at.y()) - kBorder)));
+    emit zoomWheel(notches, float(std::floor(pixel.x())), float(std::floor(pixel.y())),
+                   mapToParent(at.toPoint()));
 }
 
 void PictureBox::mouseReleaseEvent(QMouseEvent* event) {

@@ -5,9 +5,11 @@
 #include <optional>
 
 #include "canvas/Picture.h"
+#include "canvas/ReducedView.h"
 #include "canvas/ShapeCall.h"
 #include "canvas/Surface.h"
 #include "canvas/UndoHistory.h"
+#include "canvas/ZoomLevel.h"
 #include "runtime/Colour.h"
 #include "runtime/NativePointer.h"
 
@@ -94,6 +96,17 @@ public:
     void clearFirstLook();
     const QImage& firstLook() const { return firstLook_; }
 
+    // The zoom: a view only. The image, the drawing coordinates, the place and size in twips are the
+    // canvas's own at every level; on the screen the canvas shows each pixel at the level's size, and its
+    // place in the frame is the level times its place in twips. At a fitting zoom the level follows the
+    // picture and the frame: each new picture is fitted again.
+    ZoomLevel zoom() const { return zoom_; }
+    void setZoom(ZoomLevel level);
+    void zoomToFit();
+    bool fitsFrame() const { return fitted_; }
+    // The size of the drawing area on the screen at this zoom.
+    QSize shownSize() const;
+
     float left() const { return leftTwips_; }
     void setLeft(float twips);
     float top() const { return topTwips_; }
@@ -111,12 +124,16 @@ signals:
     void mouseDown(int button, int shift, float x, float y);
     void mouseMove(int button, int shift, float x, float y);
     void mouseUp(int button, int shift, float x, float y);
+    // The wheel turned with Ctrl held over the canvas: whole notches (positive away from the user), the
+    // canvas pixel under the pointer and where the pointer is in the canvas's container.
+    void zoomWheel(int notches, float x, float y, QPoint inContainer);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     Pen pen(std::optional<Colour> colour) const;
@@ -129,6 +146,12 @@ private:
     // Composes the picture into the canvas's own image, as it was before anything was drawn.
     void restorePicture();
     void fitToImage();
+    // The level that fits the image in the canvas's container, less the border.
+    ZoomLevel fittingLevel() const;
+    // Image pixels to the widget's pixels at the zoom, and back.
+    QRect shownRect(const PixelRect& pixels) const;
+    QRect pixelsUnder(const QRect& shown) const;
+    void imageChangedWhole();
     ShapeCall callOf(ShapeCall::Kind kind, float x1, float y1, float x2, float y2, float radius,
                      std::optional<Colour> colour) const;
     ShapeCall lineCall(float x1, float y1, float x2, float y2, std::optional<Colour> colour,
@@ -139,6 +162,7 @@ private:
     void showPreview(std::optional<ShapeCall> call);
     void repaintReach(const std::optional<ShapeCall>& call);
     void paintImagePart(QPainter& painter, const QRect& part);
+    void paintReducedPart(QPainter& painter, const QRect& part);
     QPointF canvasPixelAt(const QMouseEvent& event, NativePointer::Kind kind) const;
 
     Colour foreColor_ = Colour::system(Colour::kWindowText);
@@ -154,6 +178,10 @@ private:
     float topTwips_ = 0;
     std::optional<ShapeCall> preview_;
     QImage firstLook_;
+    ZoomLevel zoom_;
+    bool fitted_ = false;
+    ReducedView reduced_;
+    int wheelEighths_ = 0;
 };
 
 }  // namespace lumbra

@@ -1,6 +1,10 @@
 #include "canvas/Viewport.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "runtime/Conversions.h"
+#include "runtime/Twips.h"
 
 namespace lumbra {
 
@@ -10,6 +14,20 @@ void followHorizontalBar(PictureBox& canvas, const ScrollBar& bar) {
 
 void followVerticalBar(PictureBox& canvas, const ScrollBar& bar) {
     canvas.setTop(toInt16(-double(bar.value())));
+}
+
+void zoomAbout(PictureBox& canvas, ScrollBar& horizontal, ScrollBar& vertical, ZoomLevel level, QPointF pixel,
+               QPoint inFrame) {
+    canvas.setZoom(level);
+    // The canvas stands at the level times minus the bar's value; the pixel then lands at the border plus
+    // the level times its own position, which is to be where the pointer is.
+    const auto valueFor = [&](double pointer, double at, const ScrollBar& bar) {
+        const double leftPixels = (pointer - PictureBox::kBorder) / level.factor() - at;
+        const double value = std::nearbyint(-pixelsToTwips(leftPixels));
+        return std::int16_t(std::clamp<double>(value, bar.min(), bar.max()));
+    };
+    horizontal.setValue(valueFor(inFrame.x(), pixel.x(), horizontal));
+    vertical.setValue(valueFor(inFrame.y(), pixel.y(), vertical));
 }
 
 void setUpScrollRanges(ResumeNext& next, const PictureBox& canvas, ScrollBar& horizontal,

@@ -15,4 +15,9 @@ void followVerticalBar(PictureBox& canvas, const ScrollBar& bar);
 void setUpScrollRanges(ResumeNext& next, const PictureBox& canvas, ScrollBar& horizontal,
                        ScrollBar& vertical);
 
+// Zooms the canvas to `level` keeping the canvas pixel `pixel` under the same point of its frame, as far
+// as the bars reach: they move, the canvas follows them.
+void zoomAbout(PictureBox& canvas, ScrollBar& horizontal, ScrollBar& vertical, ZoomLevel level, QPointF pixel,
+               QPoint inFrame);
+
 }  // namespace lumbra

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QShowEvent>
 #include <QWindowStateChangeEvent>
+#include <cstdlib>
 
 #include "canvas/ImageBridge.h"
 #include "canvas/Viewport.h"
@@ -117,6 +118,23 @@ void Form1::Picture2_MouseMove(int button, int, float x, float y) {
     strokeMouseMove(stroke, tools(), button, x, y);
 }
 void Form1::Picture2_MouseUp(int, int, float x, float y) { strokeMouseUp(stroke, tools(), Err, x, y); }
+
+void Form1::MnuAmpliar_Click() { Picture2->setZoom(Picture2->zoom().in()); }
+void Form1::MnuReducir_Click() { Picture2->setZoom(Picture2->zoom().out()); }
+void Form1::MnuTamanoreal_Click() { Picture2->setZoom(ZoomLevel::times(1)); }
+
+void Form1::MnuAjustar_Click() {
+    Picture2->zoomToFit();
+    // The whole picture shows from the frame's corner.
+    HScroll1->setValue(HScroll1->min());
+    VScroll1->setValue(VScroll1->min());
+}
+
+void Form1::Picture2_ZoomWheel(int notches, float x, float y, QPoint inFrame) {
+    ZoomLevel level = Picture2->zoom();
+    for (int i = 0; i < std::abs(notches); ++i) level = notches > 0 ? level.in() : level.out();
+    zoomAbout(*Picture2, *HScroll1, *VScroll1, level, QPointF(x, y), inFrame);
+}
 
 void Form1::HScroll1_Change() { followHorizontalBar(*Picture2, *HScroll1); }
 void Form1::HScroll1_Scroll() { HScroll1_Change(); }

@@ -80,6 +80,11 @@ public:
     void MnuModificacolores_Click();
     void MnuInvertircolo_Click();
     void MnuTrazo_Click(int index);
+    void MnuAmpliar_Click();
+    void MnuReducir_Click();
+    void MnuTamanoreal_Click();
+    void MnuAjustar_Click();
+    void Picture2_ZoomWheel(int notches, float x, float y, QPoint inFrame);
     void MnuAcerca_Click();
 
     // Controls.
@@ -115,6 +120,10 @@ public:
     QAction* MnuInvertircolo;
     QMenu* MnuTrazos;
     WidthItems MnuTrazo{};
+    QAction* MnuAmpliar;
+    QAction* MnuReducir;
+    QAction* MnuTamanoreal;
+    QAction* MnuAjustar;
     QMenu* MnuAyuda;
     QAction* MnuAcerca;
 

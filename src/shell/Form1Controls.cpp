@@ -183,6 +183,44 @@ void Form1::createMenus() {
         MnuTrazo[std::size_t(index)] = item;
         onMenu(item, [this, index] { MnuTrazo_Click(index); });
     }
+
+    // The zoom, after every item the menu had: a view of the canvas, never a change of it.
+    MnuOpciones->addSeparator()->setObjectName(QStringLiteral("nadaZoom"));
+    const struct {
+        const char* name;
+        const char* caption;
+        QList<QKeySequence> shortcuts;
+        QAction* Form1::*item;
+        void (Form1::*click)();
+    } zoomItems[] = {
+        {"MnuAmpliar",
+         "A&mpliar",
+         {Qt::CTRL | Qt::Key_Plus, Qt::CTRL | Qt::Key_Equal,
+          Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_Plus},
+         &Form1::MnuAmpliar,
+         &Form1::MnuAmpliar_Click},
+        {"MnuReducir",
+         "&Reducir",
+         {Qt::CTRL | Qt::Key_Minus, Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_Minus},
+         &Form1::MnuReducir,
+         &Form1::MnuReducir_Click},
+        {"MnuTamanoreal",
+         "Tamaño &real",
+         {Qt::CTRL | Qt::Key_0},
+         &Form1::MnuTamanoreal,
+         &Form1::MnuTamanoreal_Click},
+        {"MnuAjustar",
+         "A&justar a la ventana",
+         {Qt::CTRL | Qt::Key_J},
+         &Form1::MnuAjustar,
+         &Form1::MnuAjustar_Click},
+    };
+    for (const auto& row : zoomItems) {
+        QAction* item = menuItem(MnuOpciones, row.name, QString::fromUtf8(row.caption), kNoShortcut);
+        item->setShortcuts(row.shortcuts);
+        this->*row.item = item;
+        onMenu(item, [this, click = row.click] { (this->*click)(); });
+    }
 }
 
 void Form1::onMenu(QAction* item, std::function<void()> handler) {
@@ -210,6 +248,7 @@ void Form1::wireEvents() {
     onEvent(Picture2, &PictureBox::mouseDown, &Form1::Picture2_MouseDown);
     onEvent(Picture2, &PictureBox::mouseMove, &Form1::Picture2_MouseMove);
     onEvent(Picture2, &PictureBox::mouseUp, &Form1::Picture2_MouseUp);
+    onEvent(Picture2, &PictureBox::zoomWheel, &Form1::Picture2_ZoomWheel);
 
     onEvent(HScroll1, &ScrollBar::change, &Form1::HScroll1_Change);
     onEvent(HScroll1, &ScrollBar::scroll, &Form1::HScroll1_Scroll);
