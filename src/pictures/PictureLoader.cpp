@@ -19,6 +19,7 @@
 #include "canvas/ImageBridge.h"
 #include "pictures/BmpReader.h"
 #include "pictures/PngChunks.h"
+#include "pictures/PngReader.h"
 #include "pictures/SizeGuard.h"
 #include "pictures/metafile/MetafilePicture.h"
 #include "runtime/IoFailure.h"
@@ -89,8 +90,8 @@ struct Signature {
 };
 
 constexpr Signature kQtSignatures[] = {
-    {"\xFF\xD8\xFF"sv, "jpeg"}, {"\x89PNG\r\n\x1A\n"sv, "png"}, {"GIF87a"sv, "gif"},
-    {"GIF89a"sv, "gif"},        {"\0\0\1\0"sv, "ico"},          {"\0\0\2\0"sv, "cur"},
+    {"\xFF\xD8\xFF"sv, "jpeg"}, {"GIF87a"sv, "gif"},   {"GIF89a"sv, "gif"},
+    {"\0\0\1\0"sv, "ico"},      {"\0\0\2\0"sv, "cur"},
 };
 
 const char* qtFormatOf(const QByteArray& bytes) {
@@ -199,12 +200,18 @@ void guardGifScreen(const QByteArray& bytes, QSize frame) {
     guardPictureSize(std::max(word(6), frame.width()), std::max(word(8), frame.height()));
 }
 
-// The guard hears the size a PNG's header chunk names, as it would from Qt, before the chunks are looked
-// at: a PNG whose chunks run past its end is refused before libpng sets memory aside for them.
-void guardPngStream(const QByteArray& bytes) {
-    if (const std::optional<PngSize> size = pngHeaderSize(bytesOf(bytes)))
+// The guard hears the size a PNG's header chunk names before the chunks are looked at: a PNG whose chunks
+// run past its end is refused before libpng sets memory aside for them.
+void guardPngStream(std::span<const std::uint8_t> stream) {
+    if (const std::optional<PngSize> size = pngHeaderSize(stream))
         guardPictureSize(size->width, size->height);
-    if (!pngChunksFit(bytesOf(bytes))) raiseError(kInvalidPicture);
+    if (!pngChunksFit(stream)) raiseError(kInvalidPicture);
+}
+
+// A PNG is decoded by our own reader on libpng, straight into the picture's pixels.
+DecodedPng readPng(std::span<const std::uint8_t> stream) {
+    guardPngStream(stream);
+    return decodePng(stream);
 }
 
 Picture readWithQt(const QByteArray& bytes, const char* format) {
@@ -218,16 +225,16 @@ Picture readWithQt(const QByteArray& bytes, const char* format) {
     QImageReader::setAllocationLimit(kQtAllocationLimitMiB);
     const std::string_view name(format);
     if (name == "gif") guardGifScreen(bytes, reader.size());
-    if (name == "png") guardPngStream(bytes);
     if (name == "ico" || name == "cur") return readRichestIcon(reader, bytes);
     return readGuarded(reader);
 }
 
-// The JPEG or PNG stream that a BMP file may carry, decoded by Qt for our reader.
+// The JPEG or PNG stream that a BMP file may carry, decoded for our BMP reader.
 Surface decodeEmbeddedPicture(BmpEncoding encoding, std::span<const std::uint8_t> stream) {
+    if (encoding == BmpEncoding::Png) return readPng(stream).pixels;
     const QByteArray bytes =
         QByteArray::fromRawData(reinterpret_cast<const char*>(stream.data()), qsizetype(stream.size()));
-    return readWithQt(bytes, encoding == BmpEncoding::Jpeg ? "jpeg" : "png").pixels();
+    return readWithQt(bytes, "jpeg").pixels();
 }
 
 }  // namespace
@@ -243,6 +250,10 @@ Picture readPicture(const QByteArray& bytes) {
                        hasOnlyOpaquePixels(layout) ? Picture::Alpha::Opaque : Picture::Alpha::Unknown);
     }
     if (metafile::isMetafileContent(bytesOf(bytes))) return metafile::metafilePicture(bytes);
+    if (startsAsPng(bytesOf(bytes))) {
+        DecodedPng png = readPng(bytesOf(bytes));
+        return Picture(std::move(png.pixels), png.opaque ? Picture::Alpha::Opaque : Picture::Alpha::Unknown);
+    }
     const char* format = qtFormatOf(bytes);
     if (format == nullptr) raiseError(kInvalidPicture);
     return readWithQt(bytes, format);
