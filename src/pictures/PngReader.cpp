@@ -128,7 +128,7 @@ std::uint32_t argb(std::uint32_t alpha, std::uint32_t red, std::uint32_t green, 
 }
 
 // The palette with the alpha of the tRNS chunk. Qt shows an index past the palette as index 0, except in a
-// 1-bit picture, whose second colour, when the palette has only one, is transparent black.
+// 1-bit picture, whose colours not in the palette stay black and white, as its two-colour image starts.
 ColourTable paletteTable(png_structp png, png_infop info, int depth) {
     png_colorp palette = nullptr;
     int count = 0;
@@ -139,6 +139,8 @@ ColourTable paletteTable(png_structp png, png_infop info, int depth) {
     if (alphas == nullptr) alphaCount = 0;
     ColourTable table;
     table.used = 1 << depth;
+    table.colours[0] = argb(255, 0, 0, 0);
+    table.colours[1] = argb(255, 255, 255, 255);
     for (int i = 0; i < std::min(count, table.used); ++i) {
         const png_color& colour = palette[i];
         table.colours[std::size_t(i)] =
