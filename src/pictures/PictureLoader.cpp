@@ -1,81 +1,29 @@
 #include "pictures/PictureLoader.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <QBuffer>
 #include <QByteArray>
-#include <QFile>
 #include <QImage>
 #include <QImageReader>
 #include <QPixelFormat>
 #include <algorithm>
-#include <cerrno>
 #include <span>
 #include <string_view>
 #include <vector>
 
 #include "canvas/ImageBridge.h"
+#include "pictures/BmpInBands.h"
 #include "pictures/BmpReader.h"
+#include "pictures/PictureFile.h"
 #include "pictures/PngChunks.h"
 #include "pictures/PngReader.h"
 #include "pictures/SizeGuard.h"
 #include "pictures/metafile/MetafilePicture.h"
-#include "runtime/IoFailure.h"
 #include "runtime/RuntimeError.h"
 
 namespace lumbra {
 namespace {
 
 using namespace std::string_view_literals;
-
-// ---- The file, read whole ------------------------------------------------------------------------------
-
-class OpenFile {
-public:
-    // Non-blocking, so that opening a pipe cannot hang the program.
-    explicit OpenFile(const QString& path)
-        : fd_(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)) {
-        if (fd_ < 0) throw fileFailure(errno);
-    }
-    ~OpenFile() { ::close(fd_); }
-    OpenFile(const OpenFile&) = delete;
-    OpenFile& operator=(const OpenFile&) = delete;
-
-    int descriptor() const { return fd_; }
-
-private:
-    int fd_;
-};
-
-QByteArray readWholeFile(const QString& path) {
-    const OpenFile file(path);
-    struct stat info {};
-    if (::fstat(file.descriptor(), &info) != 0) throw fileFailure(errno);
-    if (S_ISDIR(info.st_mode)) throw fileFailure(EISDIR);
-    // A device or a pipe holds no picture file, and reading one might never end.
-    if (!S_ISREG(info.st_mode)) raiseError(kInvalidPicture);
-    if (info.st_size > kLongestPictureFile) raiseError(kOutOfMemory);
-    // Some files (those of /proc among them) say they are empty and are not: read to the end.
-    QByteArray bytes(qsizetype(info.st_size) + 1, Qt::Uninitialized);
-    qsizetype length = 0;
-    for (;;) {
-        if (length == bytes.size()) {
-            if (length > kLongestPictureFile) raiseError(kOutOfMemory);
-            bytes.resize(
-                std::min<qsizetype>(std::max<qsizetype>(2 * length, 1 << 16), kLongestPictureFile + 1));
-        }
-        const ssize_t got =
-            ::read(file.descriptor(), bytes.data() + length, std::size_t(bytes.size() - length));
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) throw fileFailure(errno);
-        if (got == 0) break;
-        length += got;
-    }
-    bytes.resize(length);
-    return bytes;
-}
 
 std::span<const std::uint8_t> bytesOf(const QByteArray& bytes) {
     return {reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())};
@@ -239,7 +187,11 @@ Surface decodeEmbeddedPicture(BmpEncoding encoding, std::span<const std::uint8_t
 
 }  // namespace
 
-Picture loadPicture(const QString& path) { return readPicture(readWholeFile(path)); }
+Picture loadPicture(const QString& path) {
+    const PictureFile file(path);
+    if (std::optional<Picture> bmp = readBmpInBands(file)) return std::move(*bmp);
+    return readPicture(file.readWhole());
+}
 
 Picture readPicture(const QByteArray& bytes) {
     if (isBmpFile(bytesOf(bytes))) {
