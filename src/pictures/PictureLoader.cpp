@@ -67,7 +67,9 @@ Picture readGuarded(QImageReader& reader) {
             !pixels.isEmpty() && image.constBits() == reinterpret_cast<uchar*>(pixels.bits());
         if (!intoOurs) {
             // Turned by the camera's orientation, say, or larger than the header said: Qt's GIF reader
-            // names the first frame's size and an icon's the size its directory gives a PNG image.
+            // names the first frame's size and an icon's the size its directory gives a PNG image. The
+            // pixels it was read into go before the copy is made, so that two copies are the most held.
+            pixels = Surface();
             guardPictureSize(image.width(), image.height());
             return pictureFromImage(image);
         }
