@@ -1,7 +1,8 @@
 // Opening and saving a 40-megapixel picture (8000 x 5000, made here): a JPEG into the canvas against a
 // plain decode by Qt's reader, a 24-bit BMP into the canvas against reading its bytes, and saving the
-// canvas as BMP against writing and syncing as many bytes. Then the memory that opening the JPEG holds at
-// its peak, above what the process held before, against the picture's 32-bit pixels.
+// canvas as BMP against writing and syncing as many bytes; a 16-bit PNG of 6000 x 4000 against an 8-bit
+// PNG of the same picture. Then the memory that opening the JPEG, the BMP and the 16-bit PNG holds at its
+// peak, above what the process held before, against the picture's 32-bit pixels.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -38,6 +39,21 @@ QImage photo() {
     return image;
 }
 
+constexpr int kPngWidth = 6000;
+constexpr int kPngHeight = 4000;
+
+// The same smooth picture at 16 bits a channel and at 8: the 16-bit one carries the detail 8 bits lose.
+QImage deepPhoto() {
+    QImage image(kPngWidth, kPngHeight, QImage::Format_RGBX64);
+    for (int y = 0; y < kPngHeight; ++y) {
+        auto* row = reinterpret_cast<QRgba64*>(image.scanLine(y));
+        for (int x = 0; x < kPngWidth; ++x)
+            row[x] = qRgba64(quint16(x * 65535 / kPngWidth), quint16(y * 65535 / kPngHeight),
+                             quint16((x ^ y) * 257), 65535);
+    }
+    return image;
+}
+
 // The process's resident memory now and at its peak since the peak was last reset, in bytes.
 long statusKilobytes(const char* field) {
     std::ifstream status("/proc/self/status");
@@ -47,6 +63,18 @@ long statusKilobytes(const char* field) {
     return -1;
 }
 void resetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+// The peak memory of opening the file once, above what the process held before.
+void printOpeningPeak(const char* name, const QString& path, int width, int height) {
+    PictureBox canvas;
+    const long before = statusKilobytes("VmRSS:");
+    resetPeakMemory();
+    canvas.setPicture(loadPicture(path));
+    const long peak = statusKilobytes("VmHWM:");
+    const double pixels = double(width) * height * 4 / 1024;
+    std::printf("peak memory opening the %s, above the process before: %.0f MB, %.2f x its pixels\n", name,
+                double(peak - before) / 1024, double(peak - before) / pixels);
+}
 
 void writeAndSync(const std::string& path, const std::vector<char>& bytes) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -72,23 +100,22 @@ int main(int argc, char** argv) {
     if (!folder.isValid()) return 1;
     const QString jpeg = folder.filePath("foto.jpg"), bmp = folder.filePath("foto.bmp");
     const QString saved = folder.filePath("guardado.bmp"), raw = folder.filePath("bytes.bin");
+    const QString deepPng = folder.filePath("foto16.png"), png = folder.filePath("foto8.png");
     {
         const QImage picture = photo();
         if (!picture.save(jpeg, "JPEG", 90)) return 1;
         if (!picture.save(bmp, "BMP")) return 1;
     }
-
-    // Opening the JPEG, once, with the peak measured around it.
     {
-        PictureBox canvas;
-        const long before = statusKilobytes("VmRSS:");
-        resetPeakMemory();
-        canvas.setPicture(loadPicture(jpeg));
-        const long peak = statusKilobytes("VmHWM:");
-        const double pixels = double(kWidth) * kHeight * 4 / 1024;
-        std::printf("peak memory opening the JPEG, above the process before: %.0f MB, %.2f x its pixels\n",
-                    double(peak - before) / 1024, double(peak - before) / pixels);
+        const QImage deep = deepPhoto();
+        if (!deep.save(deepPng, "PNG")) return 1;
+        if (!deep.convertToFormat(QImage::Format_RGB32).save(png, "PNG")) return 1;
     }
+
+    // Opening each once, with the peak measured around it.
+    printOpeningPeak("JPEG", jpeg, kWidth, kHeight);
+    printOpeningPeak("BMP", bmp, kWidth, kHeight);
+    printOpeningPeak("16-bit PNG", deepPng, kPngWidth, kPngHeight);
 
     PictureBox canvas;
     registerRepeated(
@@ -109,6 +136,12 @@ int main(int argc, char** argv) {
             if (file.open(QIODevice::ReadOnly)) benchmark::DoNotOptimize(file.readAll().constData());
         },
         benchmark::kMillisecond);
+    registerRepeated(
+        "open 16-bit png into the canvas", [&] { canvas.setPicture(loadPicture(deepPng)); },
+        benchmark::kMillisecond);
+    registerRepeated(
+        "open 8-bit png into the canvas", [&] { canvas.setPicture(loadPicture(png)); },
+        benchmark::kMillisecond);
     PictureBox drawn;
     drawn.setPicture(loadPicture(jpeg));
     drawn.line(10, 10, 7000, 4000);
@@ -124,6 +157,8 @@ int main(int argc, char** argv) {
     reporter.printRatio("open jpeg / qt decode", "open jpeg into the canvas", "qt decode of the jpeg");
     reporter.printRatio("open bmp / read its bytes", "open bmp into the canvas", "read the bmp's bytes");
     reporter.printRatio("save / write and sync", "save the canvas as bmp", "write and sync as many bytes");
+    reporter.printRatio("16-bit png / 8-bit png (goal <= 1.2)", "open 16-bit png into the canvas",
+                        "open 8-bit png into the canvas");
     benchmark::Shutdown();
     return 0;
 }

@@ -7,6 +7,8 @@ packages=(
     # build
     cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev
     googletest libgtest-dev libbenchmark-dev
+    # PNG pictures, decoded by our own reader straight into the canvas's pixels
+    libpng-dev
     # printing: the CUPS client library's header, to hear whether CUPS took a job
     libcups2-dev
     # desktop integration checks: the desktop entry, the AppStream metadata, the Debian package

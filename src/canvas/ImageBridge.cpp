@@ -1,5 +1,6 @@
 #include "canvas/ImageBridge.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -43,18 +44,25 @@ QImage pictureImage(const Picture& picture, std::uint32_t background) {
 
 Picture pictureFromImage(const QImage& image) {
     if (image.isNull()) return {};
-    // Pixels already in our layout are copied as they are; others are converted first. Qt reports a
-    // failed conversion by a null image: that is running out of memory.
+    // Pixels already in our layout are copied as they are; others are converted a band at a time, so that
+    // no third copy of the picture is ever made. Qt reports a failed conversion by a null image: that is
+    // running out of memory.
     const bool ours = image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32;
-    const QImage argb = ours ? image : image.convertToFormat(QImage::Format_ARGB32);
-    if (argb.isNull()) throw std::bad_alloc();
-    Surface pixels(argb.width(), argb.height());
-    for (int y = 0; y < argb.height(); ++y)
-        std::memcpy(pixels.bits() + std::size_t(y) * std::size_t(argb.width()), argb.constScanLine(y),
-                    std::size_t(argb.width()) * 4);
+    constexpr int kBandRows = 64;
+    Surface pixels = Surface::unfilled(image.width(), image.height());  // every row is copied into it
+    const std::size_t rowBytes = std::size_t(image.width()) * 4;
+    for (int top = 0; top < image.height(); top += kBandRows) {
+        const int rows = std::min(kBandRows, image.height() - top);
+        const QImage band =
+            ours ? QImage() : image.copy(0, top, image.width(), rows).convertToFormat(QImage::Format_ARGB32);
+        if (!ours && band.isNull()) throw std::bad_alloc();
+        for (int y = 0; y < rows; ++y)
+            std::memcpy(pixels.bits() + std::size_t(top + y) * std::size_t(image.width()),
+                        ours ? image.constScanLine(top + y) : band.constScanLine(y), rowBytes);
+    }
     // Qt's RGB32 pixels carry full alpha in their top byte.
     return Picture(std::move(pixels),
-                   argb.hasAlphaChannel() ? Picture::Alpha::Unknown : Picture::Alpha::Opaque);
+                   image.format() == QImage::Format_RGB32 ? Picture::Alpha::Opaque : Picture::Alpha::Unknown);
 }
 
 }  // namespace lumbra

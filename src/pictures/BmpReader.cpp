@@ -333,13 +333,6 @@ std::size_t surfaceRow(const BmpLayout& layout, std::size_t storedRow) {
     return layout.topDown ? storedRow : std::size_t(layout.height) - 1 - storedRow;
 }
 
-void decodeUncompressed(Bytes pixels, const BmpLayout& layout, Surface& target) {
-    const std::size_t stride = rowStride(layout);
-    const std::size_t width = std::size_t(layout.width);
-    for (std::size_t row = 0; row < std::size_t(layout.height); ++row)
-        decodeRow(pixels.data() + row * stride, layout, target.bits() + surfaceRow(layout, row) * width);
-}
-
 // RLE: pairs of bytes. A count n > 0 repeats one value n times (RLE4: two alternating nibbles; RLE24: a
 // three-byte colour follows the count). A 0 escapes: 0 ends the line, 1 the picture, 2 moves right and
 // up by the next two bytes, and n >= 3 gives n literal values, padded to an even number of bytes.
@@ -454,9 +447,12 @@ void decodeEmbeddedPicture(Bytes stream, const BmpLayout& layout, Surface& targe
     std::copy_n(picture.bits(), std::size_t(layout.width) * std::size_t(layout.height), target.bits());
 }
 
+bool isUncompressed(BmpEncoding encoding) { return !isRle(encoding) && !isEmbedded(encoding); }
+
 // What the headers say, for a picture `rows` rows high (negative: stored top-down) whose pixel data start
-// at `declaredOffset`, or right after the palette when there is no file header to say where.
-BmpLayout layoutOf(Bytes file, const InfoHeader& header, std::int64_t rows,
+// at `declaredOffset`, or right after the palette when there is no file header to say where. `file` holds
+// at least every header and the palette, or the whole file of fileSize bytes.
+BmpLayout layoutOf(Bytes file, std::size_t fileSize, const InfoHeader& header, std::int64_t rows,
                    std::optional<std::size_t> declaredOffset) {
     if (header.planes != 1 || header.width <= 0 || rows == 0) refuse();
     BmpLayout layout;
@@ -480,18 +476,22 @@ BmpLayout layoutOf(Bytes file, const InfoHeader& header, std::int64_t rows,
     }
     // A palette longer than the whole file is a header that lies.
     if (std::uint64_t(header.coloursUsed) * paletteEntryBytes(header) >
-        file.size() - std::min(file.size(), paletteStart))
+        fileSize - std::min(fileSize, paletteStart))
         refuse();
     const std::size_t paletteEntries = declaredPaletteEntries(header, layout.encoding);
     layout.pixelOffset = pixelOffsetOf(declaredOffset, header, paletteStart, paletteEntries);
     layout.palette = paletteOf(file, header, paletteEntries, paletteStart, layout.pixelOffset);
-    if (layout.pixelOffset >= file.size()) refuse();
-    layout.pixelBytes = file.size() - layout.pixelOffset;
-    const Bytes pixels = file.subspan(layout.pixelOffset);
-    if (isRle(layout.encoding) ? !RleWalk(pixels, layout, nullptr).run()
-                               : !isEmbedded(layout.encoding) && pixels.size() < uncompressedBytes(layout))
-        refuse();
+    if (layout.pixelOffset >= fileSize) refuse();
+    layout.pixelBytes = fileSize - layout.pixelOffset;
+    if (isUncompressed(layout.encoding) && layout.pixelBytes < uncompressedBytes(layout)) refuse();
     return layout;
+}
+
+// The headers of a picture file, whose file header says where its pixels start.
+BmpLayout readHeaders(Bytes file, std::size_t fileSize) {
+    const std::size_t fileHeader = pictureFileHeader(file);
+    const InfoHeader header = readInfoHeader(file, fileHeader + kFileHeaderBytes);
+    return layoutOf(file, fileSize, header, header.height, le32(&file[fileHeader + 10]));
 }
 
 }  // namespace
@@ -501,14 +501,14 @@ bool isBmpFile(std::span<const std::uint8_t> file) {
 }
 
 BmpLayout readBmpLayout(std::span<const std::uint8_t> file) {
-    const std::size_t fileHeader = pictureFileHeader(file);
-    const InfoHeader header = readInfoHeader(file, fileHeader + kFileHeaderBytes);
-    return layoutOf(file, header, header.height, le32(&file[fileHeader + 10]));
+    const BmpLayout layout = readHeaders(file, file.size());
+    if (isRle(layout.encoding) && !RleWalk(file.subspan(layout.pixelOffset), layout, nullptr).run()) refuse();
+    return layout;
 }
 
 IconBitmapLayout readIconBitmapLayout(std::span<const std::uint8_t> dib) {
     const InfoHeader header = readInfoHeader(dib, 0);
-    IconBitmapLayout icon{.pixels = layoutOf(dib, header, header.height / 2, std::nullopt)};
+    IconBitmapLayout icon{.pixels = layoutOf(dib, dib.size(), header, header.height / 2, std::nullopt)};
     BmpLayout& layout = icon.pixels;
     // Windows draws an icon's pixels uncompressed only: where the mask of compressed ones lies, nothing says.
     if (isRle(layout.encoding) || isEmbedded(layout.encoding)) refuse();
@@ -523,6 +523,32 @@ IconBitmapLayout readIconBitmapLayout(std::span<const std::uint8_t> dib) {
     return icon;
 }
 
+std::optional<BmpLayout> readUncompressedBmpLayout(std::span<const std::uint8_t> head, std::size_t fileSize) {
+    if (!isBmpFile(head)) return std::nullopt;
+    BmpLayout layout = readHeaders(head, fileSize);
+    if (!isUncompressed(layout.encoding)) return std::nullopt;
+    return layout;
+}
+
+std::size_t bmpRowBytes(const BmpLayout& layout, std::size_t firstRow, std::size_t count) {
+    if (count == 0) return 0;
+    const bool last = firstRow + count == std::size_t(layout.height);
+    const std::size_t lastRow =
+        last ? (std::size_t(layout.width) * std::size_t(layout.bitsPerPixel) + 7) / 8 : rowStride(layout);
+    return rowStride(layout) * (count - 1) + lastRow;
+}
+
+void decodeBmpRows(std::span<const std::uint8_t> rows, const BmpLayout& layout, std::size_t firstRow,
+                   std::size_t count, Surface& target) {
+    if (target.width() != layout.width || target.height() != layout.height ||
+        firstRow + count > std::size_t(layout.height) || rows.size() < bmpRowBytes(layout, firstRow, count))
+        throw std::invalid_argument("decodeBmpRows: rows that are not the picture's");
+    const std::size_t stride = rowStride(layout);
+    const std::size_t width = std::size_t(layout.width);
+    for (std::size_t i = 0; i < count; ++i)
+        decodeRow(rows.data() + i * stride, layout, target.bits() + surfaceRow(layout, firstRow + i) * width);
+}
+
 void decodeBmpPixels(std::span<const std::uint8_t> file, const BmpLayout& layout, Surface& target,
                      const EmbeddedPictureDecoder& decodeEmbedded) {
     if (target.width() != layout.width || target.height() != layout.height)
@@ -534,7 +560,7 @@ void decodeBmpPixels(std::span<const std::uint8_t> file, const BmpLayout& layout
     } else if (isEmbedded(layout.encoding)) {
         decodeEmbeddedPicture(pixels, layout, target, decodeEmbedded);
     } else {
-        decodeUncompressed(pixels, layout, target);
+        decodeBmpRows(pixels, layout, 0, std::size_t(layout.height), target);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -80,6 +81,25 @@ struct IconBitmapLayout {
 // Reads and checks the headers of an icon's image. Only uncompressed pixels are taken, and the top byte
 // of a plain 32-bit pixel is its alpha, as Windows draws icons.
 IconBitmapLayout readIconBitmapLayout(std::span<const std::uint8_t> dib);
+
+// Every header and palette a BMP file can have lies within its first kBmpHeadBytes bytes (the largest
+// reach: an OS/2 array header, a file header, a version 5 header, bit masks and 256 palette entries).
+inline constexpr std::size_t kBmpHeadBytes = 4096;
+
+// For a picture whose pixels are stored uncompressed, which can be read from the file row by row: its
+// headers, read and checked from the file's first bytes (`head`: at least kBmpHeadBytes of them, or the
+// whole file) and its size. Nothing for a file that is not a BMP or stores its pixels otherwise (RLE, an
+// embedded picture). Raises what readBmpLayout raises.
+std::optional<BmpLayout> readUncompressedBmpLayout(std::span<const std::uint8_t> head, std::size_t fileSize);
+
+// The bytes that stored rows firstRow to firstRow + count - 1 (in the file's order) take from the first of
+// them: whole rows, the picture's last row without the padding it may lack.
+std::size_t bmpRowBytes(const BmpLayout& layout, std::size_t firstRow, std::size_t count);
+
+// Decodes `count` uncompressed stored rows from firstRow on, read from the file into `rows`, into target
+// (layout.width x layout.height; std::invalid_argument otherwise, or when rows holds too few bytes).
+void decodeBmpRows(std::span<const std::uint8_t> rows, const BmpLayout& layout, std::size_t firstRow,
+                   std::size_t count, Surface& target);
 
 // Decodes the pixels of `file`, whose headers gave `layout`, into `target`, which must be
 // layout.width x layout.height (std::invalid_argument otherwise). Every pixel of target is written.

@@ -1,80 +1,29 @@
 #include "pictures/PictureLoader.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <QBuffer>
 #include <QByteArray>
-#include <QFile>
 #include <QImage>
 #include <QImageReader>
 #include <algorithm>
-#include <cerrno>
 #include <span>
 #include <string_view>
 
 #include "canvas/ImageBridge.h"
+#include "pictures/BmpInBands.h"
 #include "pictures/BmpReader.h"
 #include "pictures/IconDirectory.h"
 #include "pictures/IconReader.h"
+#include "pictures/PictureFile.h"
 #include "pictures/PngChunks.h"
+#include "pictures/PngReader.h"
 #include "pictures/SizeGuard.h"
 #include "pictures/metafile/MetafilePicture.h"
-#include "runtime/IoFailure.h"
 #include "runtime/RuntimeError.h"
 
 namespace lumbra {
 namespace {
 
 using namespace std::string_view_literals;
-
-// ---- The file, read whole ------------------------------------------------------------------------------
-
-class OpenFile {
-public:
-    // Non-blocking, so that opening a pipe cannot hang the program.
-    explicit OpenFile(const QString& path)
-        : fd_(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)) {
-        if (fd_ < 0) throw fileFailure(errno);
-    }
-    ~OpenFile() { ::close(fd_); }
-    OpenFile(const OpenFile&) = delete;
-    OpenFile& operator=(const OpenFile&) = delete;
-
-    int descriptor() const { return fd_; }
-
-private:
-    int fd_;
-};
-
-QByteArray readWholeFile(const QString& path) {
-    const OpenFile file(path);
-    struct stat info {};
-    if (::fstat(file.descriptor(), &info) != 0) throw fileFailure(errno);
-    if (S_ISDIR(info.st_mode)) throw fileFailure(EISDIR);
-    // A device or a pipe holds no picture file, and reading one might never end.
-    if (!S_ISREG(info.st_mode)) raiseError(kInvalidPicture);
-    if (info.st_size > kLongestPictureFile) raiseError(kOutOfMemory);
-    // Some files (those of /proc among them) say they are empty and are not: read to the end.
-    QByteArray bytes(qsizetype(info.st_size) + 1, Qt::Uninitialized);
-    qsizetype length = 0;
-    for (;;) {
-        if (length == bytes.size()) {
-            if (length > kLongestPictureFile) raiseError(kOutOfMemory);
-            bytes.resize(
-                std::min<qsizetype>(std::max<qsizetype>(2 * length, 1 << 16), kLongestPictureFile + 1));
-        }
-        const ssize_t got =
-            ::read(file.descriptor(), bytes.data() + length, std::size_t(bytes.size() - length));
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) throw fileFailure(errno);
-        if (got == 0) break;
-        length += got;
-    }
-    bytes.resize(length);
-    return bytes;
-}
 
 std::span<const std::uint8_t> bytesOf(const QByteArray& bytes) {
     return {reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())};
@@ -90,7 +39,6 @@ struct Signature {
 
 constexpr Signature kQtSignatures[] = {
     {"\xFF\xD8\xFF"sv, "jpeg"},
-    {"\x89PNG\r\n\x1A\n"sv, "png"},
     {"GIF87a"sv, "gif"},
     {"GIF89a"sv, "gif"},
 };
@@ -120,7 +68,9 @@ Picture readGuarded(QImageReader& reader) {
             !pixels.isEmpty() && image.constBits() == reinterpret_cast<uchar*>(pixels.bits());
         if (!intoOurs) {
             // Turned by the camera's orientation, say, or larger than the header said: Qt's GIF reader
-            // names the first frame's size and an icon's the size its directory gives a PNG image.
+            // names the first frame's size and an icon's the size its directory gives a PNG image. The
+            // pixels it was read into go before the copy is made, so that two copies are the most held.
+            pixels = Surface();
             guardPictureSize(image.width(), image.height());
             return pictureFromImage(image);
         }
@@ -141,12 +91,18 @@ void guardGifScreen(const QByteArray& bytes, QSize frame) {
     guardPictureSize(std::max(word(6), frame.width()), std::max(word(8), frame.height()));
 }
 
-// The guard hears the size a PNG's header chunk names, as it would from Qt, before the chunks are looked
-// at: a PNG whose chunks run past its end is refused before libpng sets memory aside for them.
-void guardPngStream(const QByteArray& bytes) {
-    if (const std::optional<PngSize> size = pngHeaderSize(bytesOf(bytes)))
+// The guard hears the size a PNG's header chunk names before the chunks are looked at: a PNG whose chunks
+// run past its end is refused before libpng sets memory aside for them.
+void guardPngStream(std::span<const std::uint8_t> stream) {
+    if (const std::optional<PngSize> size = pngHeaderSize(stream))
         guardPictureSize(size->width, size->height);
-    if (!pngChunksFit(bytesOf(bytes))) raiseError(kInvalidPicture);
+    if (!pngChunksFit(stream)) raiseError(kInvalidPicture);
+}
+
+// A PNG is decoded by our own reader on libpng, straight into the picture's pixels.
+DecodedPng readPng(std::span<const std::uint8_t> stream) {
+    guardPngStream(stream);
+    return decodePng(stream);
 }
 
 Picture readWithQt(const QByteArray& bytes, const char* format) {
@@ -160,27 +116,30 @@ Picture readWithQt(const QByteArray& bytes, const char* format) {
     QImageReader::setAllocationLimit(kQtAllocationLimitMiB);
     const std::string_view name(format);
     if (name == "gif") guardGifScreen(bytes, reader.size());
-    if (name == "png") guardPngStream(bytes);
     return readGuarded(reader);
 }
 
-// A stream inside another file, read as a file of its format is.
-Picture readWithQt(std::span<const std::uint8_t> stream, const char* format) {
-    return readWithQt(
-        QByteArray::fromRawData(reinterpret_cast<const char*>(stream.data()), qsizetype(stream.size())),
-        format);
-}
-
-// The JPEG or PNG stream that a BMP file may carry, decoded by Qt for our reader.
+// The JPEG or PNG stream that a BMP file may carry, decoded for our BMP reader.
 Surface decodeEmbeddedPicture(BmpEncoding encoding, std::span<const std::uint8_t> stream) {
-    return readWithQt(stream, encoding == BmpEncoding::Jpeg ? "jpeg" : "png").pixels();
+    if (encoding == BmpEncoding::Png) return readPng(stream).pixels;
+    const QByteArray bytes =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(stream.data()), qsizetype(stream.size()));
+    return readWithQt(bytes, "jpeg").pixels();
 }
 
-Picture decodeIconPng(std::span<const std::uint8_t> stream) { return readWithQt(stream, "png"); }
+// A PNG file, or an icon's PNG image.
+Picture pictureOfPng(std::span<const std::uint8_t> stream) {
+    DecodedPng png = readPng(stream);
+    return Picture(std::move(png.pixels), png.opaque ? Picture::Alpha::Opaque : Picture::Alpha::Unknown);
+}
 
 }  // namespace
 
-Picture loadPicture(const QString& path) { return readPicture(readWholeFile(path)); }
+Picture loadPicture(const QString& path) {
+    const PictureFile file(path);
+    if (std::optional<Picture> bmp = readBmpInBands(file)) return std::move(*bmp);
+    return readPicture(file.readWhole());
+}
 
 Picture readPicture(const QByteArray& bytes) {
     if (isBmpFile(bytesOf(bytes))) {
@@ -191,7 +150,8 @@ Picture readPicture(const QByteArray& bytes) {
                        hasOnlyOpaquePixels(layout) ? Picture::Alpha::Opaque : Picture::Alpha::Unknown);
     }
     if (metafile::isMetafileContent(bytesOf(bytes))) return metafile::metafilePicture(bytes);
-    if (isIconFile(bytesOf(bytes))) return readIcon(bytesOf(bytes), decodeIconPng);
+    if (isIconFile(bytesOf(bytes))) return readIcon(bytesOf(bytes), pictureOfPng);
+    if (startsAsPng(bytesOf(bytes))) return pictureOfPng(bytesOf(bytes));
     const char* format = qtFormatOf(bytes);
     if (format == nullptr) raiseError(kInvalidPicture);
     return readWithQt(bytes, format);

@@ -46,4 +46,18 @@ bool pngChunksFit(std::span<const std::uint8_t> png) {
     return true;
 }
 
+std::uint64_t pngImageDataBytes(std::span<const std::uint8_t> png) {
+    std::uint64_t total = 0;
+    std::size_t at = kSignature.size();
+    while (png.size() > at && png.size() - at >= kChunkHead) {
+        const std::uint64_t length = bigEndian32(png, at);
+        const auto type = png.begin() + std::ptrdiff_t(at + 4);
+        const std::uint64_t held = std::min<std::uint64_t>(length, png.size() - at - kChunkHead);
+        if (std::equal(type, type + 4, "IDAT")) total += held;
+        if (held < length || std::equal(type, type + 4, "IEND")) break;
+        at += std::size_t(length) + kChunkHead + kChunkTail;
+    }
+    return total;
+}
+
 }  // namespace lumbra

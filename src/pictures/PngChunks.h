@@ -13,6 +13,9 @@ namespace lumbra {
 // read as they come, so data cut short (a file half downloaded) are left for libpng to find out.
 bool pngChunksFit(std::span<const std::uint8_t> png);
 
+// How many bytes of image data (IDAT chunks) the stream holds, counting only those inside the bytes.
+std::uint64_t pngImageDataBytes(std::span<const std::uint8_t> png);
+
 // The signature a PNG stream starts with.
 bool startsAsPng(std::span<const std::uint8_t> bytes);
 

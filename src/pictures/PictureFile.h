@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <span>
+
+namespace lumbra {
+
+// A picture file open for reading: whole, or from a place on (a BMP's rows, band by band, so that the
+// file's bytes and the pixels are never held at once). Opening refuses what holds no picture file: a
+// folder is a file error, a device or a pipe an invalid picture (reading one might never end), a file
+// longer than any picture the size guard lets through is out of memory. Read failures raise the file
+// error with the system's reason.
+class PictureFile {
+public:
+    explicit PictureFile(const QString& path);
+    ~PictureFile();
+    PictureFile(const PictureFile&) = delete;
+    PictureFile& operator=(const PictureFile&) = delete;
+
+    // The size the system gives; some files (those of /proc among them) say they are empty and are not.
+    std::uint64_t size() const { return size_; }
+    // Up to `count` bytes from the start.
+    QByteArray head(std::size_t count) const;
+    // Exactly into.size() bytes from `offset` on; a file that ends before is an invalid picture.
+    void readAt(std::uint64_t offset, std::span<std::uint8_t> into) const;
+    // Everything from the start to the end, however long the system says the file is.
+    QByteArray readWhole() const;
+
+private:
+    // Up to into.size() bytes from offset on, fewer only where the file ends.
+    std::size_t readUpTo(std::uint64_t offset, std::span<std::uint8_t> into) const;
+
+    int fd_;
+    std::uint64_t size_ = 0;
+};
+
+}  // namespace lumbra

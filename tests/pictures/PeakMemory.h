@@ -1,0 +1,51 @@
+#pragma once
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <fstream>
+#include <string>
+
+namespace lumbra {
+
+// What one step did in a process of its own: how far the process's resident memory rose above what it
+// held before, at its peak, and the error number the step ended in (0 for none).
+struct PeakOutcome {
+    std::int64_t riseBytes = -1;
+    int errorNumber = -1;
+};
+
+inline std::int64_t statusKibibytes(const std::string& field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(field, 0) == 0) return std::stoll(line.substr(field.size()));
+    return -1;
+}
+
+// Runs `step` (which returns an error number) in a forked child, so that the peak is the step's alone.
+template <class Step>
+PeakOutcome peakOf(Step step) {
+    int channel[2];
+    if (::pipe(channel) != 0) return {};
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        const std::int64_t before = statusKibibytes("VmRSS:");
+        std::ofstream("/proc/self/clear_refs") << "5";  // the peak starts again from here
+        PeakOutcome outcome;
+        outcome.errorNumber = step();
+        outcome.riseBytes = (statusKibibytes("VmHWM:") - before) * 1024;
+        const bool told = ::write(channel[1], &outcome, sizeof outcome) == ssize_t(sizeof outcome);
+        ::_exit(told ? 0 : 1);
+    }
+    ::close(channel[1]);
+    PeakOutcome outcome;
+    if (child < 0 || ::read(channel[0], &outcome, sizeof outcome) != ssize_t(sizeof outcome)) outcome = {};
+    ::close(channel[0]);
+    if (child > 0) ::waitpid(child, nullptr, 0);
+    return outcome;
+}
+
+}  // namespace lumbra
