@@ -1,8 +1,11 @@
 // How the cost of the drawing primitives depends on the surface: each primitive on a small and a huge
 // surface, touching the same pixels on both; and the inversion of whole surfaces of three sizes and of a
-// large box, each against a memory copy of the same bytes. Prints the ratios at the end.
+// large box, each against a memory copy of the same bytes and against a plain loop that inverts the same
+// pixels in place: the copy reads one buffer and writes another, twice the memory traffic of an invert,
+// so the in-place loop is the baseline that does the same work. Prints the ratios at the end.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -57,6 +60,23 @@ struct CopyPair {
     std::vector<char> source, target;
 };
 
+// The plainest in-place invert: each pixel read, xored and written back, in vector registers as the
+// compiler makes them.
+#if defined(__clang__)
+#define LUMBRA_VECTORISED
+#else
+#define LUMBRA_VECTORISED __attribute__((optimize("tree-vectorize")))
+#endif
+struct InPlaceInvert {
+    explicit InPlaceInvert(std::size_t pixelCount) : pixels(pixelCount, 0xFF000000u) {}
+    LUMBRA_VECTORISED void invert() {
+        for (std::uint32_t& pixel : pixels) pixel ^= 0xFFFFFFu;
+        benchmark::DoNotOptimize(pixels.data());
+        benchmark::ClobberMemory();
+    }
+    std::vector<std::uint32_t> pixels;
+};
+
 std::string sideName(int side) { return std::to_string(side) + "x" + std::to_string(side); }
 
 }  // namespace
@@ -66,13 +86,16 @@ int main(int argc, char** argv) {
     using namespace lumbra;
     std::vector<std::unique_ptr<Surface>> surfaces;
     std::vector<std::unique_ptr<CopyPair>> copies;
+    std::vector<std::unique_ptr<InPlaceInvert>> loops;
     for (const int side : kSides) {
         Surface& surface = *surfaces.emplace_back(std::make_unique<Surface>(side, side, 0xFF000000u));
         CopyPair& copy = *copies.emplace_back(std::make_unique<CopyPair>(std::size_t(side) * side * 4));
         registerRepeated("invert whole/" + sideName(side), [&surface, side] {
             benchmark::DoNotOptimize(surface.filledBox(0, 0, float(side - 1), float(side - 1), Pen{0, 1, 6}));
         });
+        InPlaceInvert& loop = *loops.emplace_back(std::make_unique<InPlaceInvert>(std::size_t(side) * side));
         registerRepeated("memcpy/" + sideName(side), [&copy] { copy.copy(); });
+        registerRepeated("xor loop/" + sideName(side), [&loop] { loop.invert(); });
     }
     Surface& huge = *surfaces.back();
     Surface& small = *surfaces.front();
@@ -86,16 +109,22 @@ int main(int argc, char** argv) {
     });
     CopyPair boxCopy(std::size_t(kInvertWidth) * kInvertHeight * 4);
     registerRepeated("memcpy of the box's bytes", [&boxCopy] { boxCopy.copy(); });
+    InPlaceInvert boxLoop(std::size_t(kInvertWidth) * kInvertHeight);
+    registerRepeated("xor loop over the box's pixels", [&boxLoop] { boxLoop.invert(); });
 
     RatioReporter reporter;
     if (!runInterleaved(argc, argv, reporter)) return 1;
     for (const Primitive& primitive : kPrimitives)
         reporter.printRatio("huge/small " + primitive.name, primitive.name + "/huge",
                             primitive.name + "/small");
-    for (const int side : kSides)
+    for (const int side : kSides) {
         reporter.printRatio("invert whole/memcpy " + sideName(side), "invert whole/" + sideName(side),
                             "memcpy/" + sideName(side));
+        reporter.printRatio("invert whole/xor loop " + sideName(side), "invert whole/" + sideName(side),
+                            "xor loop/" + sideName(side));
+    }
     reporter.printRatio("invert box/memcpy", "invert box 5415x5535", "memcpy of the box's bytes");
+    reporter.printRatio("invert box/xor loop", "invert box 5415x5535", "xor loop over the box's pixels");
     benchmark::Shutdown();
     return 0;
 }
