@@ -4,6 +4,7 @@
 # the window all along. Prints the paste's time from the key and from the request, the size of what came,
 # and the longest the window took to answer.
 # Usage: bench/clipboard-serve.sh BUILD_DIR [SIDE] [TYPE] [LUMBRA_BINARY]
+# LUMBRA_CLIPBOARD_PHOTO names a photo to use instead (ImageMagick's limits refuse a plasma of 100 MP).
 set -euo pipefail
 build=$(realpath "${1:?the build folder, where bench/window_ping is}")
 side=${2:-6000}
@@ -12,8 +13,8 @@ lumbra=${4:-$build/src/shell/lumbra}
 work=$(mktemp -d)
 trap 'kill "${ping_pid:-}" "${lumbra_pid:-}" "${openbox_pid:-}" "${xvfb_pid:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
 
-photo="$work/photo.jpg"
-convert -seed 7 -size "${side}x${side}" plasma:magenta-purple -quality 92 "$photo"
+photo=${LUMBRA_CLIPBOARD_PHOTO:-$work/photo.jpg}
+[ -n "${LUMBRA_CLIPBOARD_PHOTO:-}" ] || convert -seed 7 -size "${side}x${side}" plasma:magenta-purple -quality 92 "$photo"
 
 export HOME="$work/home" XDG_RUNTIME_DIR="$work/run" LC_ALL=C.UTF-8
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
@@ -49,7 +50,7 @@ kill -INT "$ping_pid"
 wait "$ping_pid" || true
 ping_pid=""
 printf '%s %s of %sx%s: %.2f s from the key, %.2f s from the request, %s bytes, %s; %s\n' \
-    "$(basename "$lumbra")" "$type" "$side" "$side" \
+    "$(basename "$lumbra")" "$type" "$(identify -format '%w' "$photo")" "$(identify -format '%h' "$photo")" \
     "$(echo "$done_at - $pressed" | bc)" "$(echo "$done_at - $asked" | bc)" \
     "$(stat -c %s "$work/pasted")" "$(identify -format '%wx%h' "$work/pasted" 2>/dev/null || echo 'unreadable')" \
     "$(cat "$work/ping")"
