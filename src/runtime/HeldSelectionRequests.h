@@ -30,8 +30,6 @@ public:
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
     // Hands Qt again the requests kept for types that need not wait any more.
     void release();
-    // How many requests are kept.
-    std::size_t held() const { return held_.size(); }
 
     HeldSelectionRequests(xcb_connection_t* connection, MustWait mustWait);
 
