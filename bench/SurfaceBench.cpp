@@ -68,13 +68,21 @@ struct CopyPair {
 #define LUMBRA_VECTORISED __attribute__((optimize("tree-vectorize")))
 #endif
 struct InPlaceInvert {
-    explicit InPlaceInvert(std::size_t pixelCount) : pixels(pixelCount, 0xFF000000u) {}
+    // Rows of `width` pixels of a surface `stride` pixels wide, as a box's rows lie in a wider surface: in
+    // a surface's memory, which is in huge pages where a large one can be.
+    InPlaceInvert(int width, int height, int stride)
+        : width(std::size_t(width)), height(std::size_t(height)), pixels(stride, height, 0xFF000000u) {}
     LUMBRA_VECTORISED void invert() {
-        for (std::uint32_t& pixel : pixels) pixel ^= 0xFFFFFFu;
-        benchmark::DoNotOptimize(pixels.data());
+        const std::size_t stride = std::size_t(pixels.width());
+        for (std::size_t y = 0; y < height; ++y) {
+            std::uint32_t* row = pixels.bits() + y * stride;
+            for (std::size_t x = 0; x < width; ++x) row[x] ^= 0xFFFFFFu;
+        }
+        benchmark::DoNotOptimize(pixels.bits());
         benchmark::ClobberMemory();
     }
-    std::vector<std::uint32_t> pixels;
+    std::size_t width, height;
+    Surface pixels;
 };
 
 std::string sideName(int side) { return std::to_string(side) + "x" + std::to_string(side); }
@@ -93,7 +101,7 @@ int main(int argc, char** argv) {
         registerRepeated("invert whole/" + sideName(side), [&surface, side] {
             benchmark::DoNotOptimize(surface.filledBox(0, 0, float(side - 1), float(side - 1), Pen{0, 1, 6}));
         });
-        InPlaceInvert& loop = *loops.emplace_back(std::make_unique<InPlaceInvert>(std::size_t(side) * side));
+        InPlaceInvert& loop = *loops.emplace_back(std::make_unique<InPlaceInvert>(side, side, side));
         registerRepeated("memcpy/" + sideName(side), [&copy] { copy.copy(); });
         registerRepeated("xor loop/" + sideName(side), [&loop] { loop.invert(); });
     }
@@ -109,8 +117,8 @@ int main(int argc, char** argv) {
     });
     CopyPair boxCopy(std::size_t(kInvertWidth) * kInvertHeight * 4);
     registerRepeated("memcpy of the box's bytes", [&boxCopy] { boxCopy.copy(); });
-    InPlaceInvert boxLoop(std::size_t(kInvertWidth) * kInvertHeight);
-    registerRepeated("xor loop over the box's pixels", [&boxLoop] { boxLoop.invert(); });
+    InPlaceInvert boxLoop(kInvertWidth, kInvertHeight, huge.width());
+    registerRepeated("xor loop over the box's rows", [&boxLoop] { boxLoop.invert(); });
 
     RatioReporter reporter;
     if (!runInterleaved(argc, argv, reporter)) return 1;
@@ -124,7 +132,7 @@ int main(int argc, char** argv) {
                             "xor loop/" + sideName(side));
     }
     reporter.printRatio("invert box/memcpy", "invert box 5415x5535", "memcpy of the box's bytes");
-    reporter.printRatio("invert box/xor loop", "invert box 5415x5535", "xor loop over the box's pixels");
+    reporter.printRatio("invert box/xor loop", "invert box 5415x5535", "xor loop over the box's rows");
     benchmark::Shutdown();
     return 0;
 }
