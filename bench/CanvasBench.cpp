@@ -17,6 +17,9 @@ namespace lumbra {
 namespace {
 
 constexpr int kSides[] = {4000, 10000};
+// The box that the invert button draws in a maximised window.
+constexpr int kBoxWidth = 5415;
+constexpr int kBoxHeight = 5535;
 
 std::string sideName(int side) { return std::to_string(side) + "x" + std::to_string(side); }
 
@@ -115,6 +118,35 @@ int main(int argc, char** argv) {
         withoutHistory.closeStep();
     });
 
+    // The invert button's box of 5415 x 5535 through the canvas, its step kept by the history, against
+    // the same box straight on a surface; and the same for a copy-pen box, whose step saves its pixels.
+    struct BoxCase {
+        const char* name;
+        int drawMode;
+    };
+    for (const BoxCase& box : {BoxCase{"invert box", 6}, BoxCase{"copy-pen box", 13}}) {
+        PictureBox& canvas = *undoCanvases.emplace_back(std::make_unique<PictureBox>());
+        canvas.setPicture(pictureOf(10000, false));
+        canvas.pset(0, 0);
+        canvas.setDrawMode(box.drawMode);
+        registerRepeated(
+            std::string(box.name) + " through the canvas",
+            [&canvas] {
+                canvas.line(0, 0, kBoxWidth - 1, kBoxHeight - 1, std::nullopt,
+                            PictureBox::LineShape::FilledBox);
+            },
+            benchmark::kMillisecond);
+    }
+    Surface bare(10000, 10000, 0xFF336699u);
+    for (const BoxCase& box : {BoxCase{"invert box", 6}, BoxCase{"copy-pen box", 13}})
+        registerRepeated(
+            std::string(box.name) + " on a bare surface",
+            [&bare, mode = box.drawMode] {
+                benchmark::DoNotOptimize(
+                    bare.filledBox(0, 0, kBoxWidth - 1, kBoxHeight - 1, Pen{0x102030, 1, mode}));
+            },
+            benchmark::kMillisecond);
+
     std::vector<std::unique_ptr<SizeCases>> sizes;
     std::vector<std::unique_ptr<PictureBox>> canvases;
     for (const int side : kSides) {
@@ -156,6 +188,10 @@ int main(int argc, char** argv) {
                         "stroke with undo off/10000x10000");
     reporter.printRatio("stroke and undo 10000x10000 / 500x500", "stroke and its undo/10000x10000",
                         "stroke and its undo/500x500");
+    for (const char* box : {"invert box", "copy-pen box"})
+        reporter.printRatio(std::string(box) + " through the canvas/on a bare surface",
+                            std::string(box) + " through the canvas",
+                            std::string(box) + " on a bare surface");
     {
         // What a drawing of 1000 strokes of ten segments holds in its history.
         PictureBox canvas;

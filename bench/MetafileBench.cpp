@@ -1,6 +1,7 @@
 // What replaying a metafile costs at each Cls: composing wmf2svg's fulltest.wmf on the canvas background
 // (the player running through all its records) against composing a raster picture of the same size.
-// Prints the ratio at the end; the goal is 10 at most.
+// Prints the ratio at the end; the goal is 10 at most. Without the file there is nothing to compare, and the
+// run fails, so that a bench run outside the tree that holds the corpora cannot pass for a measurement.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -22,8 +23,9 @@ int main(int argc, char** argv) {
     try {
         metafile = loadPicture(path);
     } catch (...) {
-        std::printf("%s is not there or does not load: nothing to measure\n", qPrintable(path));
-        return 0;
+        std::fprintf(stderr, "%s is not there or does not load: the metafile case cannot be measured\n",
+                     qPrintable(path));
+        return 1;
     }
     Surface played(metafile.width(), metafile.height());
     composeOnBackground(metafile, 0xFFFFFF, played);

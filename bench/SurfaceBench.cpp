@@ -1,8 +1,11 @@
 // How the cost of the drawing primitives depends on the surface: each primitive on a small and a huge
 // surface, touching the same pixels on both; and the inversion of whole surfaces of three sizes and of a
-// large box, each against a memory copy of the same bytes. Prints the ratios at the end.
+// large box, each against a memory copy of the same bytes and against a plain loop that inverts the same
+// pixels in place: the copy reads one buffer and writes another, twice the memory traffic of an invert,
+// so the in-place loop is the baseline that does the same work. Prints the ratios at the end.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -57,6 +60,31 @@ struct CopyPair {
     std::vector<char> source, target;
 };
 
+// The plainest in-place invert: each pixel read, xored and written back, in vector registers as the
+// compiler makes them.
+#if defined(__clang__)
+#define LUMBRA_VECTORISED
+#else
+#define LUMBRA_VECTORISED __attribute__((optimize("tree-vectorize")))
+#endif
+struct InPlaceInvert {
+    // Rows of `width` pixels of a surface `stride` pixels wide, as a box's rows lie in a wider surface: in
+    // a surface's memory, which is in huge pages where a large one can be.
+    InPlaceInvert(int width, int height, int stride)
+        : width(std::size_t(width)), height(std::size_t(height)), pixels(stride, height, 0xFF000000u) {}
+    LUMBRA_VECTORISED void invert() {
+        const std::size_t stride = std::size_t(pixels.width());
+        for (std::size_t y = 0; y < height; ++y) {
+            std::uint32_t* row = pixels.bits() + y * stride;
+            for (std::size_t x = 0; x < width; ++x) row[x] ^= 0xFFFFFFu;
+        }
+        benchmark::DoNotOptimize(pixels.bits());
+        benchmark::ClobberMemory();
+    }
+    std::size_t width, height;
+    Surface pixels;
+};
+
 std::string sideName(int side) { return std::to_string(side) + "x" + std::to_string(side); }
 
 }  // namespace
@@ -66,13 +94,16 @@ int main(int argc, char** argv) {
     using namespace lumbra;
     std::vector<std::unique_ptr<Surface>> surfaces;
     std::vector<std::unique_ptr<CopyPair>> copies;
+    std::vector<std::unique_ptr<InPlaceInvert>> loops;
     for (const int side : kSides) {
         Surface& surface = *surfaces.emplace_back(std::make_unique<Surface>(side, side, 0xFF000000u));
         CopyPair& copy = *copies.emplace_back(std::make_unique<CopyPair>(std::size_t(side) * side * 4));
         registerRepeated("invert whole/" + sideName(side), [&surface, side] {
             benchmark::DoNotOptimize(surface.filledBox(0, 0, float(side - 1), float(side - 1), Pen{0, 1, 6}));
         });
+        InPlaceInvert& loop = *loops.emplace_back(std::make_unique<InPlaceInvert>(side, side, side));
         registerRepeated("memcpy/" + sideName(side), [&copy] { copy.copy(); });
+        registerRepeated("xor loop/" + sideName(side), [&loop] { loop.invert(); });
     }
     Surface& huge = *surfaces.back();
     Surface& small = *surfaces.front();
@@ -86,16 +117,22 @@ int main(int argc, char** argv) {
     });
     CopyPair boxCopy(std::size_t(kInvertWidth) * kInvertHeight * 4);
     registerRepeated("memcpy of the box's bytes", [&boxCopy] { boxCopy.copy(); });
+    InPlaceInvert boxLoop(kInvertWidth, kInvertHeight, huge.width());
+    registerRepeated("xor loop over the box's rows", [&boxLoop] { boxLoop.invert(); });
 
     RatioReporter reporter;
     if (!runInterleaved(argc, argv, reporter)) return 1;
     for (const Primitive& primitive : kPrimitives)
         reporter.printRatio("huge/small " + primitive.name, primitive.name + "/huge",
                             primitive.name + "/small");
-    for (const int side : kSides)
+    for (const int side : kSides) {
         reporter.printRatio("invert whole/memcpy " + sideName(side), "invert whole/" + sideName(side),
                             "memcpy/" + sideName(side));
+        reporter.printRatio("invert whole/xor loop " + sideName(side), "invert whole/" + sideName(side),
+                            "xor loop/" + sideName(side));
+    }
     reporter.printRatio("invert box/memcpy", "invert box 5415x5535", "memcpy of the box's bytes");
+    reporter.printRatio("invert box/xor loop", "invert box 5415x5535", "xor loop over the box's rows");
     benchmark::Shutdown();
     return 0;
 }

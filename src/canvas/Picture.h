@@ -38,6 +38,10 @@ public:
     // The pixels of a picture that is not a recording.
     const Surface& pixels() const { return *pixels_; }
     const PictureRecording* recording() const { return recording_.get(); }
+    // The pixels that this picture shares with its copies (none for a recording or an empty picture), and
+    // how many pictures share them: whoever counts memory counts them once.
+    const Surface* sharedPixels() const { return pixels_.get(); }
+    long sharers() const { return pixels_.use_count(); }
 
 private:
     std::shared_ptr<const Surface> pixels_;

@@ -224,13 +224,13 @@ std::optional<std::uint32_t> PictureBox::interior() const {
     return resolved(fillColor_) & 0xFFFFFFu;
 }
 
-// Each call is a step of its own unless a stroke's step is open; the history saves the pixels that the
-// call can reach before it draws.
+// Each call is a step of its own unless a stroke's step is open; the history keeps what takes the call
+// back (the call itself, or the pixels it can reach) before it draws.
 void PictureBox::draw(const ShapeCall& call) {
     const bool ownStep = !history_.drawingOpen();
     if (ownStep) history_.openDrawing();
     Surface& target = drawable();
-    history_.beforeDrawing(target, call.reach());
+    history_.beforeDrawing(target, call);
     repaintTouched(call.drawOn(target));
     if (ownStep) closeStep();
 }

@@ -4,9 +4,12 @@
 #include <cstdint>
 #include <deque>
 #include <unordered_set>
+#include <variant>
 #include <vector>
 
 #include "canvas/Picture.h"
+#include "canvas/PixelBuffers.h"
+#include "canvas/ShapeCall.h"
 #include "canvas/Surface.h"
 
 namespace lumbra {
@@ -19,16 +22,24 @@ struct CanvasContent {
     bool sharesPicture = false;
 };
 
-// The canvas's undo and redo. A drawing step keeps only the pixels that its primitives were about to
-// change, in tiles saved once each before the first primitive of the step reached them; a change of
-// picture keeps the content it replaced, shared pixels by reference. Undoing swaps what a step holds with
-// what the canvas has, so that the step then holds what redo puts back: both are exact, xor modes and
-// inversion included. The history is bounded by the memory its steps hold, the oldest going first; the
-// newest step is kept whatever its size.
+// The canvas's undo and redo. A drawing step keeps what it needs to take back each primitive it drew, in
+// order: a primitive in a mode that xors (invert, xor pen, not-xor pen, and the mode that leaves every
+// pixel alone) is kept as the call itself, since drawing it once more gives back every pixel it touched
+// (it touches each pixel once, and x ^ p ^ p = x); any other keeps the pixels it was about to change, in
+// tiles saved once each before the first primitive of the step reached them, or, for a primitive whose
+// bounds span many tiles, its bounds in one block. A change of picture keeps the content it replaced,
+// shared pixels by reference. Undoing takes a step's records from the last to the first, drawing a call
+// again or swapping saved pixels with the canvas's, so that the step then holds what redo, going from
+// the first to the last, puts back: both are exact, xor modes and inversion included. The history is
+// bounded by the memory its steps hold, each pixel buffer counted once and a picture only while the
+// history alone keeps it; the oldest step goes first, and the newest is kept whatever its size.
 class UndoHistory {
 public:
     static constexpr std::size_t kDefaultBudget = std::size_t(256) << 20;
     static constexpr int kTile = 32;
+    // Bounds that span at least this many tiles are saved as one block: one copy of rows, not a copy per
+    // tile.
+    static constexpr int kBlockTiles = 64;
 
     explicit UndoHistory(std::size_t budgetBytes = kDefaultBudget) : budget_(budgetBytes) {}
 
@@ -41,8 +52,11 @@ public:
     bool drawingOpen() const { return open_; }
 
     // Before a primitive draws into the image within these bounds (a rectangle that holds every pixel it
-    // can touch), saves the tiles of the bounds that the open step has not saved yet.
+    // can touch), saves the pixels of the bounds that the open step has not saved yet.
     void beforeDrawing(const Surface& image, const PixelRect& bounds);
+    // Before the call draws into the image: keeps the call when drawing it again undoes it, and saves the
+    // pixels it can reach otherwise.
+    void beforeDrawing(const Surface& image, const ShapeCall& call);
 
     // Records a change of picture: what the canvas had before it. Closes an open drawing step first.
     void recordContent(CanvasContent before);
@@ -55,23 +69,28 @@ public:
     bool undo(Surface& image, CanvasContent& content);
     bool redo(Surface& image, CanvasContent& content);
 
-    // The bytes that the steps hold.
-    std::size_t heldBytes() const { return held_; }
+    // The bytes that the steps that can be undone hold: saved pixels, images, and each picture's pixels
+    // once, while no one but the history (its steps to undo or redo) keeps them.
+    std::size_t heldBytes() const;
 
 private:
-    struct Tile {
-        int left, top, width, height;
-        std::vector<std::uint32_t> pixels;
+    struct Block {
+        PixelRect area;
+        std::vector<std::uint32_t, UnfilledAllocator<std::uint32_t>> pixels;
     };
+    using Record = std::variant<Block, ShapeCall>;
     struct Step {
-        std::vector<Tile> tiles;
+        std::vector<Record> records;
         bool isContent = false;
         CanvasContent content;
-        std::size_t bytes() const;
+        // What the step holds of its own: saved pixels, calls and the image; not the picture.
+        std::size_t ownBytes() const;
     };
 
-    static void swapTiles(Step& step, Surface& image);
-    static bool apply(Step& step, Surface& image, CanvasContent& content);
+    bool saved(int tileLeft, int tileTop) const;
+    void save(const Surface& image, const PixelRect& area);
+    static void apply(Record& record, Surface& image);
+    static bool apply(Step& step, Surface& image, CanvasContent& content, bool backwards);
     void push(Step step);
     void trim();
 
@@ -80,9 +99,9 @@ private:
     std::vector<Step> undone_;
     bool open_ = false;
     std::unordered_set<std::uint64_t> savedTiles_;  // of the open step
+    std::vector<PixelRect> savedBlocks_;            // of the open step, tile-aligned
     PixelRect lastSaved_;  // the tile-aligned area of the last call, saved whole: a stroke's next segment
                            // mostly falls inside it
-    std::size_t held_ = 0;
+    std::size_t ownBytes_ = 0;  // of the steps in done_
 };
-
 }  // namespace lumbra

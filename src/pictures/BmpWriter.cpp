@@ -74,8 +74,8 @@ void writeRow(const std::uint32_t* pixel, int width, std::uint8_t* out) {
     out[2] = std::uint8_t(*pixel >> 16);
 }
 
-std::size_t checkedFileSize(const Surface& image) {
-    const std::uint64_t size = bmpFileSize(image.width(), image.height());
+std::size_t checkedFileSize(int width, int height) {
+    const std::uint64_t size = bmpFileSize(width, height);
     if (size > kLargestBmpFile) throw std::length_error("a BMP file holds at most 4 GiB");
     return std::size_t(size);
 }
@@ -90,8 +90,12 @@ std::uint64_t bmpFileSize(int width, int height) {
 std::size_t bmpRowBytes(int width) { return std::size_t(rowBytes(std::max(width, 0))); }
 
 void encodeBmpHeaders(const Surface& image, std::span<std::uint8_t, kBmpHeaderBytes> headers) {
-    checkedFileSize(image);
-    writeHeaders(image.width(), image.height(), headers.data());
+    encodeBmpHeaders(image.width(), image.height(), headers);
+}
+
+void encodeBmpHeaders(int width, int height, std::span<std::uint8_t, kBmpHeaderBytes> headers) {
+    checkedFileSize(width, height);
+    writeHeaders(width, height, headers.data());
 }
 
 void encodeBmpRows(const Surface& image, int firstRow, int rowCount, std::span<std::uint8_t> rows) {
@@ -110,7 +114,7 @@ void encodeBmpRows(const Surface& image, int firstRow, int rowCount, std::span<s
 }
 
 void encodeBmpInto(const Surface& image, std::span<std::uint8_t> file) {
-    if (file.size() != checkedFileSize(image))
+    if (file.size() != checkedFileSize(image.width(), image.height()))
         throw std::length_error("the buffer does not fit the BMP file");
     encodeBmpHeaders(image, file.first<kBmpHeaderBytes>());
     if (image.isEmpty()) return;
@@ -118,7 +122,7 @@ void encodeBmpInto(const Surface& image, std::span<std::uint8_t> file) {
 }
 
 std::vector<std::uint8_t> encodeBmp(const Surface& image) {
-    std::vector<std::uint8_t> file(checkedFileSize(image));
+    std::vector<std::uint8_t> file(checkedFileSize(image.width(), image.height()));
     encodeBmpInto(image, file);
     return file;
 }

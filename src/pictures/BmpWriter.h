@@ -30,6 +30,8 @@ std::size_t bmpRowBytes(int width);
 // rowCount * bmpRowBytes() bytes. Throw std::length_error when a part does not fit or the file would be
 // larger than kLargestBmpFile.
 void encodeBmpHeaders(const Surface& image, std::span<std::uint8_t, kBmpHeaderBytes> headers);
+// The same headers for an image of this size whose pixels are not in a surface.
+void encodeBmpHeaders(int width, int height, std::span<std::uint8_t, kBmpHeaderBytes> headers);
 void encodeBmpRows(const Surface& image, int firstRow, int rowCount, std::span<std::uint8_t> rows);
 
 // Writes the image's BMP file into `file`, which holds exactly bmpFileSize() bytes, so that a caller can

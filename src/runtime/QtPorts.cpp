@@ -115,12 +115,24 @@ QSizeF QtScreen::sizeInTwips() const {
 
 void QtClipboard::clear() { QGuiApplication::clipboard()->clear(); }
 
+QtClipboard::QtClipboard(std::vector<ImageFileType> fileTypes) : fileTypes_(std::move(fileTypes)) {}
+
+bool QtClipboard::mustWait(const QString& mimeType) const {
+    return !offer_.isNull() && !offer_->ready(mimeType);
+}
+
 void QtClipboard::setImage(const QImage& image) {
     // The clipboard keeps its own copy: the image may only be a view of pixels that change later.
     QImage kept = image.copy();
     if (kept.isNull() != image.isNull()) raiseError(kOutOfMemory);
-    auto* offer = new QMimeData;
-    offer->setImageData(std::move(kept));
+    if (!heldRequests_)
+        heldRequests_ =
+            HeldSelectionRequests::installOnX11([this](const QString& type) { return mustWait(type); });
+    std::weak_ptr<HeldSelectionRequests> held = heldRequests_;
+    auto* offer = new ImageFileOffer(std::move(kept), fileTypes_, [held] {
+        if (const auto requests = held.lock()) requests->release();
+    });
+    offer_ = offer;
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->setMimeData(offer);
     // The clipboard hands back whatever its owner offers: when that is not our offer, another program

@@ -1,5 +1,11 @@
 #pragma once
 
+#include <QPointer>
+#include <memory>
+#include <vector>
+
+#include "runtime/HeldSelectionRequests.h"
+#include "runtime/ImageFileOffer.h"
 #include "runtime/Ports.h"
 
 namespace lumbra {
@@ -16,9 +22,19 @@ public:
 
 class QtClipboard : public ClipboardPort {
 public:
+    // The image is offered to other programs as files of these types, written off the GUI thread, and
+    // in the other image types that Qt writes itself.
+    explicit QtClipboard(std::vector<ImageFileType> fileTypes = {});
     void clear() override;
     void setImage(const QImage& image) override;
     ClipboardOffer picture() const override;
+
+private:
+    bool mustWait(const QString& mimeType) const;
+
+    std::vector<ImageFileType> fileTypes_;
+    QPointer<ImageFileOffer> offer_;  // Qt deletes it when something else takes the clipboard
+    std::shared_ptr<HeldSelectionRequests> heldRequests_;
 };
 
 class QtBeep : public BeepPort {

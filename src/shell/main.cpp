@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "pictures/ClipboardFiles.h"
 #include "runtime/AppTitle.h"
 #include "runtime/QtDialogPort.h"
 #include "runtime/QtPorts.h"
@@ -67,7 +68,7 @@ int runWindow(const lumbra::CommandLine& line, char** argv) {
     lumbra::QtScreen screen;
     lumbra::QtProgramEnd programEnd;
     lumbra::QtDialogPort dialogs;
-    lumbra::QtClipboard clipboard;
+    lumbra::QtClipboard clipboard(lumbra::clipboardFileTypes());
     lumbra::QtBeep beep;
     lumbra::QtPrinter printer;
     lumbra::Platform platform{messages, screen, programEnd, dialogs, clipboard, beep, printer};

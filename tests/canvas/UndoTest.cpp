@@ -177,5 +177,71 @@ TEST(Undo, TheHistoryDropsItsOldestStepsBeyondItsBudgetButKeepsTheNewest) {
     EXPECT_TRUE(tiny.canUndo()) << "the newest step stays whatever its size";
 }
 
+// A step that mixes every kind of record: a copy-pen stroke saved in tiles, a box over many tiles (saved
+// as one block, or kept as the call in a mode that xors), and a copy-pen line drawn across both.
+TEST(Undo, ALargeBoxInAnyModeAmongOtherDrawingUndoesAndRedoesExactly) {
+    for (const int mode : {6, 7, 10, 11, 13, 1, 9, 16}) {
+        PictureBox canvas;
+        canvas.setPicture(gradient(2000, 1000));
+        canvas.setForeColor(Colour(0x3366CC));
+        canvas.setFillColor(Colour(0xCC9900));
+        canvas.setFillStyle(PictureBox::kSolid);
+        canvas.line(5, 5, 60, 40);  // a step before, so that undo has something it must not touch
+        const Surface before = canvas.image();
+        canvas.openStep();
+        canvas.line(90, 40, 400, 300);
+        canvas.setDrawMode(mode);
+        canvas.line(100, 50, 1299, 849, std::nullopt, PictureBox::LineShape::FilledBox);
+        canvas.line(1500, 900, 120, 60, std::nullopt, PictureBox::LineShape::Box);
+        canvas.setDrawMode(13);
+        canvas.line(0, 500, 1999, 520);
+        canvas.closeStep();
+        const Surface after = canvas.image();
+        canvas.undo();
+        EXPECT_EQ(firstDifference(canvas.image(), before), "") << "undo, mode " << mode;
+        canvas.redo();
+        EXPECT_EQ(firstDifference(canvas.image(), after), "") << "redo, mode " << mode;
+        canvas.undo();
+        EXPECT_EQ(firstDifference(canvas.image(), before), "") << "undo again, mode " << mode;
+    }
+}
+
+TEST(Undo, ABoxOverManyTilesIsSavedAsOneBlockAndAnInvertAsItsCall) {
+    PictureBox canvas;
+    canvas.setPicture(gradient(2000, 1000));
+    canvas.pset(1999, 999);  // the canvas's own copy of the picture, and the tile of one dot
+    const std::size_t beforeBox = canvas.history().heldBytes();
+    canvas.line(100, 50, 1299, 849, std::nullopt, PictureBox::LineShape::FilledBox);
+    // The box reaches a pixel and a half past its corners: 98 to 1301 across, 48 to 851 down, which the
+    // tiles of 32 round out to 96..1312 and 32..864: 1216 x 832 pixels of 4 bytes.
+    EXPECT_EQ(canvas.history().heldBytes() - beforeBox, std::size_t(1216 * 832 * 4));
+
+    const std::size_t beforeInvert = canvas.history().heldBytes();
+    canvas.setDrawMode(6);
+    canvas.line(0, 0, 1999, 999, std::nullopt, PictureBox::LineShape::FilledBox);
+    EXPECT_LT(canvas.history().heldBytes() - beforeInvert, std::size_t(1024)) << "no pixels saved";
+}
+
+// The pictures here are made where they are assigned, so that the canvas and its history are all that
+// hold them.
+TEST(Undo, APictureSharedWithTheCanvasOrBetweenStepsCountsOnce) {
+    constexpr std::size_t kPictureBytes = 200 * 100 * 4;  // 80,000
+    constexpr std::size_t kTileBytes = 32 * 32 * 4;       // 4,096
+    PictureBox canvas;
+    canvas.setPicture(gradient(200, 100));
+    EXPECT_EQ(canvas.history().heldBytes(), 0u) << "what the empty canvas had before";
+    canvas.pset(1, 1);  // the drawing's image, a copy of the picture, and one tile saved
+    EXPECT_EQ(canvas.history().heldBytes(), kTileBytes);
+    // "Borrar": the step keeps the drawing's image; the picture, which the canvas shows again, costs
+    // the history nothing.
+    canvas.cls();
+    EXPECT_EQ(canvas.history().heldBytes(), kTileBytes + kPictureBytes);
+    // Another picture: now the history alone keeps the first one, in two steps, and counts it once.
+    canvas.setPicture(gradient(100, 50));
+    EXPECT_EQ(canvas.history().heldBytes(), kTileBytes + kPictureBytes + kPictureBytes);
+    canvas.undo();
+    EXPECT_EQ(canvas.history().heldBytes(), kTileBytes + kPictureBytes) << "the canvas shows it again";
+}
+
 }  // namespace
 }  // namespace lumbra

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "ChildProcess.h"
@@ -26,6 +27,18 @@ QImage patterned(int width, int height) {
     QImage image(width, height, QImage::Format_RGB32);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) image.setPixel(x, y, qRgb(x % 250 + 3, y % 250 + 3, 128));
+    return image;
+}
+
+// Pixels at random: their PNG takes deflate long and hardly shrinks, so that another program's paste of
+// it lasts, and a pixel out of place shows.
+QImage noisy(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    std::mt19937 random(20);
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) row[x] = 0xFF000000u | (random() & 0xFFFFFFu);
+    }
     return image;
 }
 
@@ -111,6 +124,25 @@ TEST_F(Clipboard, CopyOffersTheWholeCanvasNotTheFramedPartAsPngAndBmp) {
     ASSERT_EQ(png.size(), picture.size());
     EXPECT_EQ(differingPixels(png, expected), 0) << "pixels of the copy that the canvas does not hold";
     EXPECT_EQ(differingPixels(copiedPicture(QStringLiteral("image/bmp")), expected), 0);
+}
+
+TEST_F(Clipboard, ABigCanvasGoesToAnotherProgramAsPngWhileTheWindowGoesOnAnswering) {
+    const QImage picture = noisy(4000, 3000);
+    pasteFromAnotherProgram(picture);
+    input.key(QStringLiteral("ctrl+c"));
+    // Once the program owns the clipboard: the program that offered the picture offered no BMP.
+    ASSERT_TRUE(waitFor([&] { return clipboardOffers(QStringLiteral("image/bmp")); }));
+    const QString pasted = folder.filePath(QStringLiteral("pasted.png"));
+    ChildProcess reader;
+    reader.start(QStringLiteral("xclip"), {"-selection", "clipboard", "-t", "image/png", "-o"},
+                 session.environment(), pasted);
+    // "Nuevo" while the PNG is on its way: the window answers it, and the copy stays what it was.
+    input.key(QStringLiteral("ctrl+n"));
+    ASSERT_TRUE(waitFor([&] { return mainCaptionIs(QStringLiteral("Lumbra - Dibujo")); }))
+        << "the window does not answer";
+    EXPECT_TRUE(reader.running()) << "the paste was over before the window answered";
+    ASSERT_TRUE(reader.waitForExit(kPatience));
+    EXPECT_EQ(differingPixels(QImage(pasted, "PNG").convertToFormat(QImage::Format_RGB32), picture), 0);
 }
 
 TEST_F(Clipboard, PasteShowsAnotherProgramsPictureAtItsSizeAndTextLeavesTheCanvasAsItWas) {
