@@ -18,8 +18,11 @@
 
 #include "canvas/ImageBridge.h"
 #include "pictures/BmpReader.h"
+#include "pictures/ExifOrientation.h"
+#include "pictures/GifScreen.h"
 #include "pictures/PngChunks.h"
 #include "pictures/SizeGuard.h"
+#include "pictures/UprightTurn.h"
 #include "pictures/metafile/MetafilePicture.h"
 #include "runtime/IoFailure.h"
 #include "runtime/RuntimeError.h"
@@ -117,8 +120,8 @@ Picture readGuarded(QImageReader& reader) {
         const bool intoOurs =
             !pixels.isEmpty() && image.constBits() == reinterpret_cast<uchar*>(pixels.bits());
         if (!intoOurs) {
-            // Turned by the camera's orientation, say, or larger than the header said: Qt's GIF reader
-            // names the first frame's size and an icon's the size its directory gives a PNG image.
+            // Larger than the header said: Qt's GIF reader names the first frame's size and an icon's the
+            // size its directory gives a PNG image.
             guardPictureSize(image.width(), image.height());
             return pictureFromImage(image);
         }
@@ -191,14 +194,6 @@ Picture readRichestIcon(QImageReader& reader, const QByteArray& file) {
     throw firstFailure;
 }
 
-// Qt's GIF reader decodes onto the whole logical screen, which only the file's header gives, grown where
-// needed to hold the first frame, whose size is what the reader names.
-void guardGifScreen(const QByteArray& bytes, QSize frame) {
-    if (bytes.size() < 10) return;
-    const auto word = [&bytes](int at) { return std::uint8_t(bytes[at]) | std::uint8_t(bytes[at + 1]) << 8; };
-    guardPictureSize(std::max(word(6), frame.width()), std::max(word(8), frame.height()));
-}
-
 // The guard hears the size a PNG's header chunk names, as it would from Qt, before the chunks are looked
 // at: a PNG whose chunks run past its end is refused before libpng sets memory aside for them.
 void guardPngStream(const QByteArray& bytes) {
@@ -213,13 +208,18 @@ Picture readWithQt(const QByteArray& bytes, const char* format) {
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, format);
     reader.setAutoDetectImageFormat(false);
-    // A photograph shows the way up its camera recorded; the BMP we save keeps that view.
-    reader.setAutoTransform(true);
+    // Qt reads a photograph's orientation only when it is stored as a SHORT: ours is read below.
+    reader.setAutoTransform(false);
     QImageReader::setAllocationLimit(kQtAllocationLimitMiB);
     const std::string_view name(format);
-    if (name == "gif") guardGifScreen(bytes, reader.size());
     if (name == "png") guardPngStream(bytes);
     if (name == "ico" || name == "cur") return readRichestIcon(reader, bytes);
+    if (name == "gif") {
+        guardGifScreen(bytesOf(bytes), reader.size());
+        return firstFrameOnClearScreen(readGuarded(reader), bytesOf(bytes));
+    }
+    // A photograph shows the way up its camera recorded; the BMP we save keeps that view.
+    if (name == "jpeg") return uprightAsShot(readGuarded(reader), exifOrientation(bytesOf(bytes)));
     return readGuarded(reader);
 }
 
