@@ -114,9 +114,7 @@ TEST_P(MessageBox, OpensCentredOverTheMainWindowWithTheProgramsIcon) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, MessageBox, testing::ValuesIn(kBoxes),
-                         [](const testing::TestParamInfo<BoxCase>& info) {
-                             return std::to_string(info.index);
-                         });
+                         [](const testing::TestParamInfo<BoxCase>& info) { return info.param.testName; });
 
 }  // namespace
 }  // namespace lumbra::e2e
