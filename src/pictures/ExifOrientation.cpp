@@ -54,8 +54,15 @@ class TiffReader {
 public:
     TiffReader(Bytes tiff, bool littleEndian) : tiff_(tiff), little_(littleEndian) {}
 
+    bool holds(std::uint64_t at, std::uint64_t length) const {
+        return at <= tiff_.size() && tiff_.size() - at >= length;
+    }
+    std::optional<std::uint32_t> word(std::uint64_t at) const { return number(at, 2); }
+    std::optional<std::uint32_t> longWord(std::uint64_t at) const { return number(at, 4); }
+
+private:
     std::optional<std::uint32_t> number(std::uint64_t at, int length) const {
-        if (at > tiff_.size() || tiff_.size() - at < std::uint64_t(length)) return std::nullopt;
+        if (!holds(at, std::uint64_t(length))) return std::nullopt;
         std::uint32_t value = 0;
         for (int i = 0; i < length; ++i) {
             const std::uint32_t byte = tiff_[std::size_t(at) + std::size_t(i)];
@@ -63,10 +70,7 @@ public:
         }
         return value;
     }
-    std::optional<std::uint32_t> word(std::uint64_t at) const { return number(at, 2); }
-    std::optional<std::uint32_t> longWord(std::uint64_t at) const { return number(at, 4); }
 
-private:
     Bytes tiff_;
     bool little_;
 };
@@ -90,7 +94,7 @@ int orientationIn(Bytes tiff) {
     if (!entries) return kAsStored;
     for (std::uint32_t i = 0; i < *entries; ++i) {
         const std::uint64_t entry = std::uint64_t(*directory) + 2 + kEntryLength * i;
-        if (!read.number(entry, int(kEntryLength))) return kAsStored;
+        if (!read.holds(entry, kEntryLength)) return kAsStored;
         if (read.word(entry) != kOrientationTag) continue;
         const std::uint32_t type = *read.word(entry + 2);
         if (read.longWord(entry + 4) != 1u) return kAsStored;
