@@ -1,8 +1,9 @@
 // Opening and saving a 40-megapixel picture (8000 x 5000, made here): a JPEG into the canvas against a
-// plain decode by Qt's reader, a 24-bit BMP into the canvas against reading its bytes, and saving the
-// canvas as BMP against writing and syncing as many bytes; a 16-bit PNG of 6000 x 4000 against an 8-bit
-// PNG of the same picture. Then the memory that opening the JPEG, the BMP and the 16-bit PNG holds at its
-// peak, above what the process held before, against the picture's 32-bit pixels.
+// plain decode by Qt's reader, the same JPEG turned a quarter by its EXIF orientation against Qt's own
+// decode and turn, a 24-bit BMP into the canvas against reading its bytes, and saving the canvas as BMP
+// against writing and syncing as many bytes; a 16-bit PNG of 6000 x 4000 against an 8-bit PNG of the same
+// picture. Then the memory that opening the JPEG, the BMP and the 16-bit PNG holds at its peak, above what
+// the process held before, against the picture's 32-bit pixels.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -89,6 +90,17 @@ void writeAndSync(const std::string& path, const std::vector<char>& bytes) {
     ::close(fd);
 }
 
+// The JPEG with an EXIF block put after its start, whose orientation (a SHORT, which Qt reads too) is 6: a
+// quarter turn clockwise.
+QByteArray turnedAQuarter(QByteArray jpeg) {
+    const QByteArray exif(
+        "\xFF\xE1\x00\x22"
+        "Exif\0\0II\x2A\0\x08\0\0\0\x01\0\x12\x01\x03\0\x01\0\0\0\x06\0\0\0\0\0\0\0",
+        36);
+    jpeg.insert(2, exif);
+    return jpeg;
+}
+
 }  // namespace
 }  // namespace lumbra
 
@@ -101,10 +113,14 @@ int main(int argc, char** argv) {
     const QString jpeg = folder.filePath("foto.jpg"), bmp = folder.filePath("foto.bmp");
     const QString saved = folder.filePath("guardado.bmp"), raw = folder.filePath("bytes.bin");
     const QString deepPng = folder.filePath("foto16.png"), png = folder.filePath("foto8.png");
+    const QString turned = folder.filePath("girada.jpg");
     {
         const QImage picture = photo();
         if (!picture.save(jpeg, "JPEG", 90)) return 1;
         if (!picture.save(bmp, "BMP")) return 1;
+        QFile plain(jpeg), quarter(turned);
+        if (!plain.open(QIODevice::ReadOnly) || !quarter.open(QIODevice::WriteOnly)) return 1;
+        quarter.write(turnedAQuarter(plain.readAll()));
     }
     {
         const QImage deep = deepPhoto();
@@ -124,6 +140,17 @@ int main(int argc, char** argv) {
         "qt decode of the jpeg",
         [&] {
             QImageReader reader(jpeg);
+            benchmark::DoNotOptimize(reader.read().constBits());
+        },
+        benchmark::kMillisecond);
+    registerRepeated(
+        "open a turned jpeg into the canvas", [&] { canvas.setPicture(loadPicture(turned)); },
+        benchmark::kMillisecond);
+    registerRepeated(
+        "qt decode and turn of the jpeg",
+        [&] {
+            QImageReader reader(turned);
+            reader.setAutoTransform(true);
             benchmark::DoNotOptimize(reader.read().constBits());
         },
         benchmark::kMillisecond);
@@ -155,6 +182,8 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     if (!runInterleaved(argc, argv, reporter)) return 1;
     reporter.printRatio("open jpeg / qt decode", "open jpeg into the canvas", "qt decode of the jpeg");
+    reporter.printRatio("open turned jpeg / qt decode and turn", "open a turned jpeg into the canvas",
+                        "qt decode and turn of the jpeg");
     reporter.printRatio("open bmp / read its bytes", "open bmp into the canvas", "read the bmp's bytes");
     reporter.printRatio("save / write and sync", "save the canvas as bmp", "write and sync as many bytes");
     reporter.printRatio("16-bit png / 8-bit png (goal <= 1.2)", "open 16-bit png into the canvas",

@@ -11,12 +11,15 @@
 #include "canvas/ImageBridge.h"
 #include "pictures/BmpInBands.h"
 #include "pictures/BmpReader.h"
+#include "pictures/ExifOrientation.h"
+#include "pictures/GifScreen.h"
 #include "pictures/IconDirectory.h"
 #include "pictures/IconReader.h"
 #include "pictures/PictureFile.h"
 #include "pictures/PngChunks.h"
 #include "pictures/PngReader.h"
 #include "pictures/SizeGuard.h"
+#include "pictures/UprightTurn.h"
 #include "pictures/metafile/MetafilePicture.h"
 #include "runtime/RuntimeError.h"
 
@@ -67,9 +70,8 @@ Picture readGuarded(QImageReader& reader) {
         const bool intoOurs =
             !pixels.isEmpty() && image.constBits() == reinterpret_cast<uchar*>(pixels.bits());
         if (!intoOurs) {
-            // Turned by the camera's orientation, say, or larger than the header said: Qt's GIF reader
-            // names the first frame's size and an icon's the size its directory gives a PNG image. The
-            // pixels it was read into go before the copy is made, so that two copies are the most held.
+            // Larger than the header said: Qt's GIF reader names the first frame's size. The pixels it was
+            // read into go before the copy is made, so that two copies are the most held.
             pixels = Surface();
             guardPictureSize(image.width(), image.height());
             return pictureFromImage(image);
@@ -81,14 +83,6 @@ Picture readGuarded(QImageReader& reader) {
     // failure was the allocation's, not the file's.
     if (!size.isEmpty() && QImage(size, QImage::Format_ARGB32).isNull()) raiseError(kOutOfMemory);
     raiseError(kInvalidPicture);
-}
-
-// Qt's GIF reader decodes onto the whole logical screen, which only the file's header gives, grown where
-// needed to hold the first frame, whose size is what the reader names.
-void guardGifScreen(const QByteArray& bytes, QSize frame) {
-    if (bytes.size() < 10) return;
-    const auto word = [&bytes](int at) { return std::uint8_t(bytes[at]) | std::uint8_t(bytes[at + 1]) << 8; };
-    guardPictureSize(std::max(word(6), frame.width()), std::max(word(8), frame.height()));
 }
 
 // The guard hears the size a PNG's header chunk names before the chunks are looked at: a PNG whose chunks
@@ -111,11 +105,16 @@ Picture readWithQt(const QByteArray& bytes, const char* format) {
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, format);
     reader.setAutoDetectImageFormat(false);
-    // A photograph shows the way up its camera recorded; the BMP we save keeps that view.
-    reader.setAutoTransform(true);
+    // Qt reads a photograph's orientation only when it is stored as a SHORT: ours is read below.
+    reader.setAutoTransform(false);
     QImageReader::setAllocationLimit(kQtAllocationLimitMiB);
     const std::string_view name(format);
-    if (name == "gif") guardGifScreen(bytes, reader.size());
+    if (name == "gif") {
+        guardGifScreen(bytesOf(bytes), reader.size());
+        return firstFrameOnClearScreen(readGuarded(reader), bytesOf(bytes));
+    }
+    // A photograph shows the way up its camera recorded; the BMP we save keeps that view.
+    if (name == "jpeg") return uprightAsShot(readGuarded(reader), exifOrientation(bytesOf(bytes)));
     return readGuarded(reader);
 }
 

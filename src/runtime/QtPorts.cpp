@@ -8,12 +8,14 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
+#include <QShowEvent>
 #include <algorithm>
 #include <vector>
 
 #include "runtime/MessageBoxCodes.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/Twips.h"
+#include "runtime/WindowFrame.h"
 
 namespace lumbra {
 namespace {
@@ -75,6 +77,15 @@ protected:
         }
         QMessageBox::closeEvent(event);
     }
+    // Qt centres the box by the frame it guesses the window manager will give it; once the frame is
+    // known, the box is centred over its window by the real ones.
+    void showEvent(QShowEvent* event) override {
+        QMessageBox::showEvent(event);
+        if (event->spontaneous() || parentWidget() == nullptr) return;
+        whenFrameKnown(*this, [this] {
+            if (QWidget* window = parentWidget()) centreOverWindow(*this, *window);
+        });
+    }
 };
 
 // The picture formats taken from another program's offer, in this order: lossless ones first, each one
@@ -92,7 +103,9 @@ bool hasCancel(const std::vector<ButtonChoice>& choices) {
 }  // namespace
 
 int QtMessageBox::show(const QString& prompt, int buttons, const QString& title) {
-    AnswerRequiredBox box(icon(buttons), title, prompt, QMessageBox::NoButton, QApplication::activeWindow());
+    QWidget* over = QApplication::activeModalWidget();
+    if (over == nullptr) over = owner_ != nullptr ? owner_.data() : QApplication::activeWindow();
+    AnswerRequiredBox box(icon(buttons), title, prompt, QMessageBox::NoButton, over);
     const std::vector<ButtonChoice> choices = buttonSet(buttons);
     box.answerRequired = choices.size() > 1 && !hasCancel(choices);
     for (const ButtonChoice& choice : choices) box.addButton(choice.button);

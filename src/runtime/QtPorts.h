@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QWidget>
 #include <memory>
 #include <vector>
 
@@ -10,9 +11,16 @@
 
 namespace lumbra {
 
+// A box opens over the window it belongs to, centred on it and with its icon: the open modal window, or
+// else the owner, the program's main window. Qt's active window would not do: right after a file dialog
+// closes there is none, and a box without a parent opens where the window manager puts it, without an icon.
 class QtMessageBox : public MessageBoxPort {
 public:
+    void ownedBy(QWidget& mainWindow) { owner_ = &mainWindow; }
     int show(const QString& prompt, int buttons, const QString& title) override;
+
+private:
+    QPointer<QWidget> owner_;
 };
 
 class QtScreen : public ScreenPort {

@@ -16,6 +16,7 @@
 #include "runtime/Conversions.h"
 #include "runtime/MessageBoxCodes.h"
 #include "runtime/Twips.h"
+#include "runtime/WindowFrame.h"
 #include "shell/Artwork.h"
 #include "shell/FileDrop.h"
 #include "shell/Form2.h"

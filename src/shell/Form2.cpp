@@ -6,6 +6,7 @@
 #include <QWindow>
 
 #include "runtime/Twips.h"
+#include "runtime/WindowFrame.h"
 #include "shell/Artwork.h"
 #include "shell/Placement.h"
 

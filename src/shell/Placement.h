@@ -3,7 +3,6 @@
 #include <QPointF>
 #include <QSizeF>
 #include <QWidget>
-#include <functional>
 
 namespace lumbra {
 
@@ -20,8 +19,5 @@ QPointF centredOnScreen(QSizeF screenTwips, QSizeF outerTwips);
 
 // Moves the window's outer top-left corner, keeping its size; a minimised window refuses to move.
 void moveWindowTwips(QWidget& window, double leftTwips, double topTwips);
-
-// Runs `then` once the window manager has framed the window (at once where there is no frame to wait for).
-void whenFrameKnown(QWidget& window, std::function<void()> then);
 
 }  // namespace lumbra

@@ -75,6 +75,7 @@ int runWindow(const lumbra::CommandLine& line, char** argv) {
     lumbra::AppTitle app(QStringLiteral("Lumbra"));
 
     lumbra::Form1 form(platform, app);
+    messages.ownedBy(form);
     form.load();
     form.show();
     if (reading) {

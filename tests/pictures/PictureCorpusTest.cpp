@@ -104,6 +104,18 @@ const ExtraTolerance kExtraTolerances[] = {
      "upsampling may need more than 3"},
 };
 
+// Rows without a reference whose note says that a picture beside the file shows it as it should look:
+// they are held to that picture as a reference.
+struct ViewBeside {
+    const char* file;
+    const char* view;
+};
+
+const ViewBeside kViewsBeside[] = {
+    // "EXIF orientation=rotate; .png is rotated view": the orientation is stored as a signed LONG.
+    {"jpeg/gdk-pixbuf/misc/bug725582-testrotate.jpg", "jpeg/gdk-pixbuf/misc/bug725582-testrotate.png"},
+};
+
 // The tolerance a row's note gives ("+-N"); a lossy JPEG without one gets the README's +-3 for lossy
 // references, since decoders differ in their inverse transform and upsampling.
 int toleranceOf(const CorpusRow& row) {
@@ -133,6 +145,11 @@ std::vector<CorpusRow> corpusRows() {
             if (copied != readings.end())
                 for (const QString& reference : copied->second)
                     if (!row.references.contains(reference)) row.references << reference;
+        }
+        for (const ViewBeside& beside : kViewsBeside) {
+            if (row.file != beside.file || !row.references.isEmpty()) continue;
+            row.references << beside.view;
+            row.expect = Expect::ValidRef;
         }
         row.tolerance = toleranceOf(row);
         row.testName = testNameOf(row.file);
@@ -318,10 +335,6 @@ struct Departure {
     const char* why;
 };
 
-constexpr const char* kGifBackground =
-    "Qt's GIF reader paints the screen around a first frame smaller than it in the background colour, as "
-    "the GIF format describes it, opaque; the reference leaves it transparent";
-
 const Departure kDepartures[] = {
     {"bmpsuite/q/rgb24prof2.bmp", Outcome::Shown,
      "Lumbra applies no embedded colour profile, as the classic platform applies none: red and green stay "
@@ -332,14 +345,6 @@ const Departure kDepartures[] = {
      "Qt's GIF reader shows what it decodes of cut image data"},
     {"gif/gdk-pixbuf/fail/overflow-codes.gif", Outcome::Shown,
      "Qt's GIF reader goes on past LZW codes that overflow the code table"},
-    {"gif/gdk-pixbuf/gif-test-suite/missing-pixels.gif", Outcome::Shown,
-     "Qt's GIF reader leaves the pixels that the image data never reach in the background colour"},
-    {"gif/image-rs/images/anim/border_touching_layers.gif", Outcome::Shown, kGifBackground},
-    {"gif/image-rs/images/anim/issue_1455_undersized.gif", Outcome::Shown, kGifBackground},
-    {"gif/gdk-pixbuf/gif-test-suite/image-inside-bg.gif", Outcome::Shown, kGifBackground},
-    {"gif/gdk-pixbuf/gif-test-suite/image-overlap-bg.gif", Outcome::Shown, kGifBackground},
-    {"gif/gdk-pixbuf/gif-test-suite/image-outside-bg.gif", Outcome::Shown, kGifBackground},
-    {"gif/gdk-pixbuf/gif-test-suite/dispose-restore-background.gif", Outcome::Shown, kGifBackground},
 };
 
 const Departure* departureOf(const CorpusRow& row) {

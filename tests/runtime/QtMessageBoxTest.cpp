@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QPushButton>
 
 #include "runtime/MessageBoxCodes.h"
@@ -61,6 +63,46 @@ TEST(QtMessageBox, EscapeAnswersABoxWithCancelOrASingleButton) {
             << "buttons " << buttons;
         EXPECT_TRUE(user.ran());
     }
+}
+
+QIcon programIcon() {
+    QPixmap art(16, 16);
+    art.fill(Qt::red);
+    return QIcon(art);
+}
+
+// Right after a file dialog closes no window is active: the box still belongs to the main window.
+TEST(QtMessageBox, OpensOverTheMainWindowWithItsIconWhenNoWindowIsActive) {
+    QWidget mainWindow;
+    mainWindow.setWindowIcon(programIcon());
+    QtMessageBox messages;
+    messages.ownedBy(mainWindow);
+    ASSERT_EQ(QApplication::activeWindow(), nullptr);
+    const QWidget* over = nullptr;
+    qint64 icon = 0;
+    OnModal<QMessageBox> user([&](QMessageBox& box) {
+        over = box.parentWidget();
+        icon = box.windowIcon().cacheKey();
+    });
+    messages.show(QStringLiteral("Imagen inválida"), kOkOnly | kExclamation,
+                  QStringLiteral("Imagen Inválida"));
+    ASSERT_TRUE(user.ran());
+    EXPECT_EQ(over, &mainWindow);
+    EXPECT_EQ(icon, mainWindow.windowIcon().cacheKey()) << "the box has another icon than the main window's";
+}
+
+TEST(QtMessageBox, AskedForWhileAModalWindowIsOpenItOpensOverThatWindow) {
+    QWidget mainWindow;
+    QtMessageBox messages;
+    messages.ownedBy(mainWindow);
+    QDialog open;
+    const QWidget* over = nullptr;
+    OnModal<QDialog> whileOpen([&](QDialog&) {
+        OnModal<QMessageBox> user([&](QMessageBox& box) { over = box.parentWidget(); });
+        messages.show(QStringLiteral("?"), kOkOnly, QStringLiteral("Lumbra"));
+    });
+    open.exec();
+    EXPECT_EQ(over, &open);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 #include "support/QtPrinters.h"
 
 namespace lumbra {
@@ -63,6 +65,14 @@ TEST(CommandLine, AThumbnailTakesTwoFilesAndAWholePositiveSide) {
             EXPECT_EQ(line.output, "b.png");
         }
     }
+}
+
+// Every kind of picture that Abrir reads, as the README lists them.
+TEST(CommandLine, TheHelpNamesEveryKindOfPictureThatIsRead) {
+    const QString help = helpText();
+    for (const char* kind : {"BMP", "DIB", "RLE", "ICO", "CUR", "WMF", "JPEG", "GIF", "PNG"})
+        EXPECT_TRUE(help.contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(QLatin1String(kind)))))
+            << kind;
 }
 
 }  // namespace
