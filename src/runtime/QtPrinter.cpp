@@ -1,6 +1,7 @@
 #include "runtime/QtPrinter.h"
 
-#include <cups/cups.h>
+#include <cups/ipp.h>
+#include <dlfcn.h>
 
 #include <QPainter>
 #include <QPrinter>
@@ -14,6 +15,20 @@ namespace {
 
 // Screen pixels an inch at 15 twips a pixel: the size a window has on the screen is its size on paper.
 constexpr double kPixelsPerInch = 1440.0 / kTwipsPerPixel;
+
+// CUPS's answer to this thread's last request. libcups is not linked into the program: it and the twenty
+// libraries it brings would load at every start for this one call. Qt's print plugin loads it to print,
+// so by the time a job has gone it is there, and the same library answers. Without it no request went to
+// CUPS, and none failed.
+ipp_status_t lastCupsStatus() {
+    void* cups = ::dlopen("libcups.so.2", RTLD_LAZY | RTLD_NOLOAD);
+    if (cups == nullptr) return IPP_STATUS_OK;
+    using LastError = ipp_status_t (*)();
+    const auto lastError = reinterpret_cast<LastError>(::dlsym(cups, "cupsLastError"));
+    const ipp_status_t status = lastError != nullptr ? lastError() : IPP_STATUS_OK;
+    ::dlclose(cups);
+    return status;
+}
 
 }  // namespace
 
@@ -34,7 +49,7 @@ void QtPrinter::printForm(const QImage& clientArea) {
     if (!painter.end()) raiseError(kPrinterError);
     // Qt hands the job to CUPS as the painting ends and keeps CUPS's answer to itself; libcups keeps the
     // answer to the last request of this thread, and that request was the job's.
-    if (cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE) raiseError(kPrinterError);
+    if (lastCupsStatus() > IPP_STATUS_OK_EVENTS_COMPLETE) raiseError(kPrinterError);
 }
 
 }  // namespace lumbra
