@@ -6,7 +6,6 @@
 
 #include <QBuffer>
 #include <QByteArray>
-#include <QFile>
 #include <QImage>
 #include <QImageReader>
 #include <QPixelFormat>
@@ -21,8 +20,10 @@
 #include "pictures/PngChunks.h"
 #include "pictures/SizeGuard.h"
 #include "pictures/metafile/MetafilePicture.h"
+#include "runtime/FileDescriptor.h"
 #include "runtime/IoFailure.h"
 #include "runtime/RuntimeError.h"
+#include "runtime/SystemPath.h"
 
 namespace lumbra {
 namespace {
@@ -31,27 +32,10 @@ using namespace std::string_view_literals;
 
 // ---- The file, read whole ------------------------------------------------------------------------------
 
-class OpenFile {
-public:
-    // Non-blocking, so that opening a pipe cannot hang the program.
-    explicit OpenFile(const QString& path)
-        : fd_(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)) {
-        if (fd_ < 0) throw fileFailure(errno);
-    }
-    ~OpenFile() { ::close(fd_); }
-    OpenFile(const OpenFile&) = delete;
-    OpenFile& operator=(const OpenFile&) = delete;
-
-    int descriptor() const { return fd_; }
-
-private:
-    int fd_;
-};
-
 QByteArray readWholeFile(const QString& path) {
-    const OpenFile file(path);
+    const FileDescriptor file = openPictureFile(path);
     struct stat info {};
-    if (::fstat(file.descriptor(), &info) != 0) throw fileFailure(errno);
+    if (::fstat(file.get(), &info) != 0) throw fileFailure(errno);
     if (S_ISDIR(info.st_mode)) throw fileFailure(EISDIR);
     // A device or a pipe holds no picture file, and reading one might never end.
     if (!S_ISREG(info.st_mode)) raiseError(kInvalidPicture);
@@ -65,8 +49,7 @@ QByteArray readWholeFile(const QString& path) {
             bytes.resize(
                 std::min<qsizetype>(std::max<qsizetype>(2 * length, 1 << 16), kLongestPictureFile + 1));
         }
-        const ssize_t got =
-            ::read(file.descriptor(), bytes.data() + length, std::size_t(bytes.size() - length));
+        const ssize_t got = ::read(file.get(), bytes.data() + length, std::size_t(bytes.size() - length));
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) throw fileFailure(errno);
         if (got == 0) break;
@@ -231,6 +214,12 @@ Surface decodeEmbeddedPicture(BmpEncoding encoding, std::span<const std::uint8_t
 }
 
 }  // namespace
+
+FileDescriptor openPictureFile(const QString& path) {
+    FileDescriptor file(::open(pathToSystem(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (!file.isOpen()) throw fileFailure(errno);
+    return file;
+}
 
 Picture loadPicture(const QString& path) { return readPicture(readWholeFile(path)); }
 

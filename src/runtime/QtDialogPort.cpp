@@ -4,6 +4,8 @@
 #include <QColorDialog>
 #include <QFileDialog>
 
+#include "runtime/SystemPath.h"
+
 namespace lumbra {
 namespace {
 
@@ -35,7 +37,7 @@ std::optional<QString> runFileDialog(const FileDialogRequest& request, QFileDial
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     const QStringList chosen = dialog.selectedFiles();
     if (chosen.isEmpty()) return std::nullopt;
-    return chosen.first();
+    return pathFromQt(chosen.first());
 }
 
 }  // namespace
