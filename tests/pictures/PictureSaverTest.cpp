@@ -28,6 +28,7 @@
 #include "ErrorNumberOf.h"
 #include "pictures/BmpWriter.h"
 #include "runtime/IoFailure.h"
+#include "runtime/SystemPath.h"
 #include "support/QtPrinters.h"
 #include "support/SaveTargets.h"
 
@@ -151,7 +152,7 @@ TEST_P(SaveTargetTest, WritesIntoWhatTheNameNamesAndLeavesItWhatItWas) {
         GTEST_SKIP() << "this target cannot be made here (" << made.skipped.toStdString() << ")";
     // More than a pipe holds at once, so that the writes wait for the reader on the other side.
     const Surface picture = noise(300, 200, 6);
-    const RuntimeError failure = failureOf([&] { savePicture(made.path, picture); });
+    const RuntimeError failure = failureOf([&] { savePicture(pathFromSystem(made.name), picture); });
     EXPECT_EQ(failure.number, target.number);
     if (target.cause != 0) {
         EXPECT_EQ(failure.reason, ioFailureReason(target.cause));

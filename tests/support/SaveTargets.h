@@ -29,7 +29,6 @@
 #include <vector>
 
 #include "runtime/RuntimeError.h"
-#include "runtime/SystemPath.h"
 
 namespace lumbra {
 
@@ -145,8 +144,8 @@ private:
 
 // A save target as made, with how to see what became of it.
 struct MadeTarget {
-    // The name a save is given, its bytes held as pathFromSystem() holds them.
-    QString path;
+    // The name a save is given, as the system has it.
+    QByteArray name;
     // Why it cannot be made here; empty when it was made.
     QString skipped{};
     // What a reader of the target got, or its content; unset where nothing comes back (a /dev/null).
@@ -184,13 +183,12 @@ inline MadeTarget deviceNode(const QByteArray& folder, const char* name, unsigne
     const QByteArray node = folder + '/' + name;
     const dev_t device = makedev(1, minor);
     if (::mknod(node.constData(), S_IFCHR | 0666, device) != 0)
-        return {.path = {}, .skipped = refusal("mknod")};
+        return {.name = {}, .skipped = refusal("mknod")};
     // A container may allow the node and refuse to open it.
     const int opened = ::open(node.constData(), O_WRONLY | O_CLOEXEC);
-    if (opened < 0) return {.path = {}, .skipped = refusal("open of a device node")};
+    if (opened < 0) return {.name = {}, .skipped = refusal("open of a device node")};
     ::close(opened);
-    return {.path = pathFromSystem(node),
-            .changed = [node, device] { return stillOfKind(node, S_IFCHR, device); }};
+    return {.name = node, .changed = [node, device] { return stillOfKind(node, S_IFCHR, device); }};
 }
 
 inline MadeTarget nullDevice(const QByteArray& folder) { return deviceNode(folder, "nulo", 3); }
@@ -198,25 +196,25 @@ inline MadeTarget fullDevice(const QByteArray& folder) { return deviceNode(folde
 
 inline MadeTarget fifoWithReader(const QByteArray& folder) {
     const QByteArray fifo = folder + "/tuberia";
-    if (::mkfifo(fifo.constData(), 0644) != 0) return {.path = {}, .skipped = refusal("mkfifo")};
+    if (::mkfifo(fifo.constData(), 0644) != 0) return {.name = {}, .skipped = refusal("mkfifo")};
     const std::shared_ptr<OtherEnd> reader = OtherEnd::ofFifo(fifo);
-    if (!reader) return {.path = {}, .skipped = refusal("open of the FIFO")};
-    return {.path = pathFromSystem(fifo),
+    if (!reader) return {.name = {}, .skipped = refusal("open of the FIFO")};
+    return {.name = fifo,
             .received = [reader] { return reader->received(); },
             .changed = [fifo] { return stillOfKind(fifo, S_IFIFO); }};
 }
 
 inline MadeTarget fifoWithoutReader(const QByteArray& folder) {
     const QByteArray fifo = folder + "/tuberia";
-    if (::mkfifo(fifo.constData(), 0644) != 0) return {.path = {}, .skipped = refusal("mkfifo")};
-    return {.path = pathFromSystem(fifo), .changed = [fifo] { return stillOfKind(fifo, S_IFIFO); }};
+    if (::mkfifo(fifo.constData(), 0644) != 0) return {.name = {}, .skipped = refusal("mkfifo")};
+    return {.name = fifo, .changed = [fifo] { return stillOfKind(fifo, S_IFIFO); }};
 }
 
 inline MadeTarget socketWithReader(const QByteArray& folder) {
     const QByteArray socket = folder + "/enchufe";
     const std::shared_ptr<OtherEnd> reader = OtherEnd::ofSocket(socket);
-    if (!reader) return {.path = {}, .skipped = refusal("bind")};
-    return {.path = pathFromSystem(socket),
+    if (!reader) return {.name = {}, .skipped = refusal("bind")};
+    return {.name = socket,
             .received = [reader] { return reader->received(); },
             .changed = [socket] { return stillOfKind(socket, S_IFSOCK); }};
 }
@@ -250,14 +248,14 @@ inline std::optional<QByteArray> attribute(const QByteArray& file, const char* n
 // Owned by nobody (65534), mode 0640, an ACL and a user attribute where the file system keeps them.
 inline MadeTarget fileOfAnotherOwner(const QByteArray& folder) {
     const QByteArray file = folder + "/ajeno.bmp";
-    if (!writeBytes(file, kOldContent)) return {.path = {}, .skipped = refusal("write")};
-    if (::chown(file.constData(), 65534, 65534) != 0) return {.path = {}, .skipped = refusal("chown")};
-    if (::chmod(file.constData(), 0640) != 0) return {.path = {}, .skipped = refusal("chmod")};
+    if (!writeBytes(file, kOldContent)) return {.name = {}, .skipped = refusal("write")};
+    if (::chown(file.constData(), 65534, 65534) != 0) return {.name = {}, .skipped = refusal("chown")};
+    if (::chmod(file.constData(), 0640) != 0) return {.name = {}, .skipped = refusal("chmod")};
     const QByteArray acl = aclOf0640ReadableBy1234();
     const bool hasAcl = ::setxattr(file.constData(), "system.posix_acl_access", acl.constData(),
                                    std::size_t(acl.size()), 0) == 0;
     const bool hasAttribute = ::setxattr(file.constData(), "user.lumbra", "hola", 4, 0) == 0;
-    return {.path = pathFromSystem(file),
+    return {.name = file,
             .received = [file] { return bytesOfFile(file); },
             .changed = [file, hasAcl, hasAttribute]() -> std::string {
                 struct stat info {};
@@ -277,9 +275,9 @@ inline MadeTarget fileOfAnotherOwner(const QByteArray& folder) {
 inline MadeTarget fileWithTwoNames(const QByteArray& folder) {
     const QByteArray first = folder + "/primero.bmp";
     const QByteArray second = folder + "/segundo.bmp";
-    if (!writeBytes(first, kOldContent)) return {.path = {}, .skipped = refusal("write")};
-    if (::link(first.constData(), second.constData()) != 0) return {.path = {}, .skipped = refusal("link")};
-    return {.path = pathFromSystem(first),
+    if (!writeBytes(first, kOldContent)) return {.name = {}, .skipped = refusal("write")};
+    if (::link(first.constData(), second.constData()) != 0) return {.name = {}, .skipped = refusal("link")};
+    return {.name = first,
             .received = [second] { return bytesOfFile(second); },
             .changed = [first, second]() -> std::string {
                 struct stat one {
@@ -294,7 +292,7 @@ inline MadeTarget fileWithTwoNames(const QByteArray& folder) {
 // A new file whose name holds these bytes, and nothing else in the folder afterwards.
 inline MadeTarget newFileNamed(const QByteArray& folder, const QByteArray& name) {
     const QByteArray file = folder + '/' + name;
-    return {.path = pathFromSystem(file),
+    return {.name = file,
             .received = [file] { return bytesOfFile(file); },
             .changed = [folder, name]() -> std::string {
                 const std::vector<QByteArray> names = namesIn(folder);
