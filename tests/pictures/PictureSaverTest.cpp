@@ -145,9 +145,9 @@ class SaveTargetTest : public testing::TestWithParam<SaveTargetCase> {};
 
 TEST_P(SaveTargetTest, WritesIntoWhatTheNameNamesAndLeavesItWhatItWas) {
     const SaveTargetCase& target = GetParam();
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const MadeTarget made = target.make(QFile::encodeName(dir.path()));
+    const PrivateFolder folder;
+    ASSERT_TRUE(folder.isValid());
+    const MadeTarget made = target.make(folder.path());
     if (!made.skipped.isEmpty())
         GTEST_SKIP() << "this target cannot be made here (" << made.skipped.toStdString() << ")";
     // More than a pipe holds at once, so that the writes wait for the reader on the other side.

@@ -157,9 +157,9 @@ TEST_P(ConvertInto, EachKindOfTargetTakesWhatANewFileWouldOrRefusesInOneLine) {
     const SaveTargetCase& target = GetParam();
     const Finished plain = lumbra({"--convert", path("entrada.gif.png"), path("llano.bmp")});
     ASSERT_EQ(plain.status, 0) << plain.errors.toStdString();
-    QTemporaryDir targets;
+    const PrivateFolder targets;
     ASSERT_TRUE(targets.isValid());
-    const MadeTarget made = target.make(QFile::encodeName(targets.path()));
+    const MadeTarget made = target.make(targets.path());
     if (!made.skipped.isEmpty())
         GTEST_SKIP() << "this target cannot be made here (" << made.skipped.toStdString() << ")";
     const Finished run = lumbraWithBytes({"--convert", path("entrada.gif.png").toUtf8(), made.name});
@@ -191,17 +191,19 @@ TEST_F(Convert, WritesToStandardOutputWhenItIsAPipe) {
 }
 
 TEST_F(Convert, ReadsANameWhoseBytesAreNotUtf8AndShowsThemAsReplacementsInItsLine) {
-    const QByteArray latin1 = QFile::encodeName(folder.path()) + "/entrada \xE9.png";
+    const PrivateFolder names;
+    ASSERT_TRUE(names.isValid());
+    const QByteArray latin1 = names.path() + "/entrada \xE9.png";
     ASSERT_TRUE(writeBytes(latin1, bytesOfFile(QFile::encodeName(path("entrada.gif.png")))));
-    const QByteArray output = QFile::encodeName(folder.path()) + "/salida \xFF.bmp";
+    const QByteArray output = names.path() + "/salida \xFF.bmp";
     const Finished run = lumbraWithBytes({"--convert", latin1, output});
     EXPECT_EQ(run.status, 0) << run.errors.toStdString();
     EXPECT_TRUE(bytesOfFile(output).startsWith("BM"));
 
-    const QByteArray missing = QFile::encodeName(folder.path()) + "/falta \xE9.bmp";
-    const Finished refused = lumbraWithBytes({"--convert", missing, output});
+    const Finished refused = lumbraWithBytes({"--convert", names.path() + "/falta \xE9.bmp", output});
     EXPECT_EQ(refused.status, 1);
-    EXPECT_TRUE(refused.errors.startsWith("lumbra: " + folder.path() + "/falta \uFFFD.bmp: error 53"))
+    EXPECT_TRUE(refused.errors.startsWith("lumbra: " + QString::fromUtf8(names.path()) +
+                                          "/falta \uFFFD.bmp: error 53"))
         << refused.errors.toStdString();
 }
 

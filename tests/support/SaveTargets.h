@@ -7,6 +7,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <ftw.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -16,6 +17,8 @@
 #include <unistd.h>
 
 #include <QByteArray>
+#include <QDir>
+#include <QFile>
 #include <QString>
 #include <algorithm>
 #include <cerrno>
@@ -61,6 +64,31 @@ inline std::vector<QByteArray> namesIn(const QByteArray& folder) {
     std::sort(names.begin(), names.end());
     return names;
 }
+
+// A folder of the test's own, removed with all it holds when it goes. QTemporaryDir would look for the
+// names it holds as text decoded from UTF-8, and miss those whose bytes are not.
+class PrivateFolder {
+public:
+    PrivateFolder() {
+        QByteArray name = QFile::encodeName(QDir::tempPath()) + "/lumbra-targets-XXXXXX";
+        if (::mkdtemp(name.data()) != nullptr) path_ = name;
+    }
+    ~PrivateFolder() {
+        if (isValid())
+            ::nftw(
+                path_.constData(),
+                [](const char* entry, const struct stat*, int, FTW*) { return ::remove(entry) * 0; }, 16,
+                FTW_DEPTH | FTW_PHYS);
+    }
+    PrivateFolder(const PrivateFolder&) = delete;
+    PrivateFolder& operator=(const PrivateFolder&) = delete;
+
+    bool isValid() const { return !path_.isEmpty(); }
+    const QByteArray& path() const { return path_; }
+
+private:
+    QByteArray path_;
+};
 
 // Reads what comes through a FIFO or the first connection to a socket, on a thread of its own, until the
 // writer has gone. Asked for the bytes, it ends once nothing more is there to read, so that a save that
