@@ -259,6 +259,23 @@ inline MadeTarget fileWithTwoNames(const QByteArray& folder) {
             }};
 }
 
+// A symbolic link to a file in another folder: the file takes the picture, the link stays a link.
+inline MadeTarget linkToAFile(const QByteArray& folder) {
+    const QByteArray link = folder + "/enlace.bmp";
+    const QByteArray file = folder + "/lejos/dibujo.bmp";
+    if (::mkdir((folder + "/lejos").constData(), 0755) != 0 || !writeBytes(file, kOldContent) ||
+        ::symlink("lejos/dibujo.bmp", link.constData()) != 0)
+        return {.name = {}, .skipped = refusal("symlink")};
+    return {.name = link,
+            .received = [file] { return bytesOfFile(file); },
+            .changed = [link]() -> std::string {
+                struct stat info {};
+                if (::lstat(link.constData(), &info) != 0 || !S_ISLNK(info.st_mode))
+                    return "no longer a link";
+                return {};
+            }};
+}
+
 // A new file whose name holds these bytes, and nothing else in the folder afterwards.
 inline MadeTarget newFileNamed(const QByteArray& folder, const QByteArray& name) {
     const QByteArray file = folder + '/' + name;
@@ -285,6 +302,7 @@ inline const SaveTargetCase kSaveTargets[] = {
     {"SocketWithReader",  made::socketWithReader},
     {"AnotherOwnersFile", made::fileOfAnotherOwner},
     {"FileWithTwoNames",  made::fileWithTwoNames},
+    {"LinkToAFile",       made::linkToAFile},
     {"NameWithByteFF",    [](const QByteArray& folder) { return made::newFileNamed(folder, "dibujo\xFF.bmp"); }},
     {"NameInLatin1",      [](const QByteArray& folder) { return made::newFileNamed(folder, "dise\xF1o \xE9.bmp"); }},
     {"NameWithNewline",   [](const QByteArray& folder) { return made::newFileNamed(folder, "dos\nl\xC3\xADneas.bmp"); }},
