@@ -47,8 +47,8 @@ bool keepOwner(const struct stat& old, int to) {
 void keepFileAttributes(const QByteArray& from, const struct stat& old, int to) {
     const bool sameOwner = keepOwner(old, to);
     copyExtendedAttributes(from, to);
-    // Last, since a change of owner clears the set-user and set-group bits; those stay off when the file
-    // has another owner than the old one, so that no one's program runs as its saver.
+    // Last, since a change of owner clears the set-user and set-group bits. Those stay off when the owner
+    // could not be kept: a program saved over must not come to run as whoever saved it.
     const mode_t keep = sameOwner ? 07777 : 01777;
     ::fchmod(to, old.st_mode & keep);
 }
