@@ -1,7 +1,5 @@
 #include "pictures/CommonDialog.h"
 
-#include <QFileInfo>
-
 #include "pictures/DialogFilter.h"
 #include "runtime/Conversions.h"
 #include "runtime/RuntimeError.h"
@@ -47,7 +45,8 @@ void CommonDialog::takeFile(const std::optional<QString>& chosen) {
 
 void CommonDialog::acceptFile(const QString& path) {
     fileName_ = path;
-    fileTitle_ = QFileInfo(path).fileName();
+    // The name as it is, its bytes that are not UTF-8 included, not as QFileInfo would read it.
+    fileTitle_ = path.mid(path.lastIndexOf(u'/') + 1);
 }
 
 void CommonDialog::takeColour(const std::optional<Colour>& chosen) {

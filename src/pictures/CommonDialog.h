@@ -39,10 +39,11 @@ public:
     void setCancelError(bool cancelError) { cancelError_ = cancelError; }
     bool cancelError() const { return cancelError_; }
 
-    // What the name field starts with; after a choice, the chosen file's full path.
+    // What the name field starts with; after a choice, the chosen file's full path. A name holds the
+    // bytes that are not UTF-8 as pathFromSystem() does.
     void setFileName(const QString& fileName) { fileName_ = fileName; }
     QString fileName() const { return fileName_; }
-    // The chosen file's name without its folder.
+    // The chosen file's name without its folder, its bytes kept the same way.
     QString fileTitle() const { return fileTitle_; }
     // Takes a file chosen outside the dialog, named on the command line or dropped on the window, as
     // though the dialog had returned it.

@@ -1,6 +1,7 @@
 #include "pictures/FileCommands.h"
 
 #include "runtime/MessageBoxCodes.h"
+#include "runtime/SystemPath.h"
 
 namespace lumbra {
 
@@ -25,8 +26,8 @@ void configureFileDialog(CommonDialog& dialog, const QString& filter) {
 }
 
 void applyCaptionRule(ResumeNext& next, QWidget& window, AppTitle& app, const CommonDialog& dialog) {
-    next([&] { window.setWindowTitle(QStringLiteral("Lumbra - ") + dialog.fileTitle()); });
-    next([&] { app.setTitle(QStringLiteral("Lumbra - ") + dialog.fileTitle()); });
+    next([&] { window.setWindowTitle(QStringLiteral("Lumbra - ") + displayedPath(dialog.fileTitle())); });
+    next([&] { app.setTitle(QStringLiteral("Lumbra - ") + displayedPath(dialog.fileTitle())); });
 }
 
 void showInvalidPictureMessage(MessageBoxPort& messages) {
@@ -45,7 +46,7 @@ void showFileFailureMessage(MessageBoxPort& messages, const CommonDialog& dialog
     const std::string& reason = failure.reason.empty() ? errorDescription(failure.number) : failure.reason;
     const QString prompt = writing ? QStringLiteral("No se ha podido guardar «%1»:\n\n%2.")
                                    : QStringLiteral("No se ha podido abrir «%1»:\n\n%2.");
-    messages.show(prompt.arg(dialog.fileName(), QString::fromStdString(reason)),
+    messages.show(prompt.arg(displayedPath(dialog.fileName()), QString::fromStdString(reason)),
                   msgbox::kOkOnly | msgbox::kExclamation, dialog.dialogTitle());
 }
 

@@ -4,19 +4,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QFile>
 #include <algorithm>
 #include <cerrno>
 
 #include "pictures/SizeGuard.h"
 #include "runtime/IoFailure.h"
 #include "runtime/RuntimeError.h"
+#include "runtime/SystemPath.h"
 
 namespace lumbra {
 
 // Non-blocking, so that opening a pipe cannot hang the program.
 PictureFile::PictureFile(const QString& path)
-    : fd_(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)) {
+    : fd_(::open(pathToSystem(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)) {
     if (fd_ < 0) throw fileFailure(errno);
     struct stat info {};
     const auto refuse = [this](const RuntimeError& error) {

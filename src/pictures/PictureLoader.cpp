@@ -1,5 +1,7 @@
 #include "pictures/PictureLoader.h"
 
+#include <fcntl.h>
+
 #include <QBuffer>
 #include <QByteArray>
 #include <QImage>
@@ -21,7 +23,10 @@
 #include "pictures/SizeGuard.h"
 #include "pictures/UprightTurn.h"
 #include "pictures/metafile/MetafilePicture.h"
+#include "runtime/FileDescriptor.h"
+#include "runtime/IoFailure.h"
 #include "runtime/RuntimeError.h"
+#include "runtime/SystemPath.h"
 
 namespace lumbra {
 namespace {
@@ -133,6 +138,12 @@ Picture pictureOfPng(std::span<const std::uint8_t> stream) {
 }
 
 }  // namespace
+
+FileDescriptor openPictureFile(const QString& path) {
+    FileDescriptor file(::open(pathToSystem(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (!file.isOpen()) throw fileFailure(errno);
+    return file;
+}
 
 Picture loadPicture(const QString& path) {
     const PictureFile file(path);

@@ -27,6 +27,10 @@ std::string ioFailureReason(int errnoValue) {
             return "El nombre es demasiado largo";
         case EIO:
             return "Error de entrada/salida";
+        case ENXIO:
+            return "Nadie lee al otro lado, o el dispositivo no está";
+        case EPIPE:
+            return "El otro lado dejó de leer";
         default:
             return std::strerror(errnoValue);
     }

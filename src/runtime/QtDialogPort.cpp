@@ -1,8 +1,13 @@
 #include "runtime/QtDialogPort.h"
 
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QFileInfo>
+
+#include "runtime/SystemPath.h"
 
 namespace lumbra {
 namespace {
@@ -12,9 +17,34 @@ QString qtPattern(const QString& pattern) {
     return pattern == QLatin1String("*.*") ? QStringLiteral("*") : pattern;
 }
 
+// Whether the name stands for a file that is there, not a folder.
+bool namesAFile(const QString& path) {
+    struct stat info {};
+    return ::stat(pathToSystem(path).constData(), &info) == 0 && !S_ISDIR(info.st_mode);
+}
+
+// Qt's dialog lists a name whose bytes are not UTF-8 with U+FFFD for those bytes, and then finds no file
+// of that name: it would refuse the listed file as missing. Such a name is taken when the file it stands
+// for is there (see pathFromQt); Qt's own checks, which would look for the wrong name, are passed over.
+class FileDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override {
+        const QStringList chosen = selectedFiles();
+        const bool listedWithReplacements = fileMode() == ExistingFile && chosen.size() == 1 &&
+                                            !QFileInfo::exists(chosen.first()) &&
+                                            namesAFile(pathFromQt(chosen.first()));
+        if (listedWithReplacements)
+            QDialog::accept();
+        else
+            QFileDialog::accept();
+    }
+};
+
 std::optional<QString> runFileDialog(const FileDialogRequest& request, QFileDialog::AcceptMode acceptMode,
                                      QFileDialog::FileMode fileMode) {
-    QFileDialog dialog(QApplication::activeWindow());
+    FileDialog dialog(QApplication::activeWindow());
     // The type list shows each description as the program wrote it; the patterns stay out of sight.
     // Replacing a file is never questioned, and no default suffix is set, so a name stays as typed.
     dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails |
@@ -35,7 +65,7 @@ std::optional<QString> runFileDialog(const FileDialogRequest& request, QFileDial
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     const QStringList chosen = dialog.selectedFiles();
     if (chosen.isEmpty()) return std::nullopt;
-    return chosen.first();
+    return pathFromQt(chosen.first());
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "pictures/PictureSaver.h"
 #include "runtime/ErrorModes.h"
 #include "runtime/IoFailure.h"
+#include "runtime/SystemPath.h"
 
 namespace lumbra {
 namespace {
@@ -20,7 +21,7 @@ template <class Step>
 bool succeeds(Step&& step, const QString& file, QTextStream& errors) {
     RuntimeError failure{0};
     if (runCatching(std::forward<Step>(step), failure)) return true;
-    errors << "lumbra: " << file << ": error " << failure.number << ": "
+    errors << "lumbra: " << displayedPath(file) << ": error " << failure.number << ": "
            << QString::fromStdString(errorDescription(failure.number));
     if (!failure.reason.empty()) errors << " (" << QString::fromStdString(failure.reason) << ")";
     errors << Qt::endl;

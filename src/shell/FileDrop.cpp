@@ -5,11 +5,16 @@
 #include <QMimeData>
 #include <QUrl>
 
+#include "runtime/SystemPath.h"
+
 namespace lumbra {
 
 std::optional<QString> draggedFile(const QMimeData& data) {
     for (const QUrl& url : data.urls())
-        if (url.isLocalFile()) return url.toLocalFile();
+        // The path's bytes as the URL escapes them: decoded as text, those that are not UTF-8 would
+        // become U+FFFD.
+        if (url.isLocalFile())
+            return pathFromSystem(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()));
     return std::nullopt;
 }
 

@@ -1,9 +1,11 @@
 #include "shell/PictureReading.h"
 
+#include <QFile>
 #include <QImageReader>
 #include <QMetaObject>
 
 #include "pictures/PictureLoader.h"
+#include "runtime/RuntimeError.h"
 
 namespace lumbra {
 namespace {
@@ -12,7 +14,13 @@ namespace {
 // files, whose corner would cost as much as the whole. Decoded by the same reader as the whole picture,
 // its pixels are the picture's. A photo that its camera turned shows another corner once turned.
 QImage corner(const QString& path, QSize size) {
-    QImageReader reader(path);
+    QFile file;
+    try {
+        file.open(openPictureFile(path).release(), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+    } catch (const RuntimeError&) {
+        return {};  // the whole reading says why
+    }
+    QImageReader reader(&file);
     if (reader.format() != "jpeg" || reader.transformation() != QImageIOHandler::TransformationNone)
         return {};
     const QSize whole = reader.size();

@@ -8,6 +8,7 @@
 #include "runtime/QtDialogPort.h"
 #include "runtime/QtPorts.h"
 #include "runtime/QtPrinter.h"
+#include "runtime/SystemPath.h"
 #include "shell/CommandLine.h"
 #include "shell/Convert.h"
 #include "shell/Form1.h"
@@ -16,9 +17,10 @@
 
 namespace {
 
+// File names among them keep their bytes, those that are not UTF-8 included.
 QStringList argumentsAfterTheName(int argc, char** argv) {
     QStringList arguments;
-    for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    for (int i = 1; i < argc; ++i) arguments << lumbra::pathFromSystem(argv[i]);
     return arguments;
 }
 

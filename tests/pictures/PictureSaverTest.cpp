@@ -28,7 +28,9 @@
 #include "ErrorNumberOf.h"
 #include "pictures/BmpWriter.h"
 #include "runtime/IoFailure.h"
+#include "runtime/SystemPath.h"
 #include "support/QtPrinters.h"
+#include "support/SaveTargets.h"
 
 namespace lumbra {
 namespace {
@@ -135,6 +137,34 @@ TEST(SavePicture, ReplacesAnExistingFileWithTheNewPicture) {
     savePicture(path, image);
     EXPECT_EQ(contents(dir.path()), holding("dibujo.bmp", bmpOf(image)));
 }
+
+// Each kind of thing a name may name takes the picture, or refuses it with the system's reason, and stays
+// the thing it was: a device stays a device, a FIFO a FIFO, a file keeps its owner, mode, ACL and links,
+// and a name keeps its bytes.
+class SaveTargetTest : public testing::TestWithParam<SaveTargetCase> {};
+
+TEST_P(SaveTargetTest, WritesIntoWhatTheNameNamesAndLeavesItWhatItWas) {
+    const SaveTargetCase& target = GetParam();
+    const PrivateFolder folder;
+    ASSERT_TRUE(folder.isValid());
+    const MadeTarget made = target.make(folder.path());
+    if (!made.skipped.isEmpty())
+        GTEST_SKIP() << "this target cannot be made here (" << made.skipped.toStdString() << ")";
+    // More than a pipe holds at once, so that the writes wait for the reader on the other side.
+    const Surface picture = noise(300, 200, 6);
+    const RuntimeError failure = failureOf([&] { savePicture(pathFromSystem(made.name), picture); });
+    EXPECT_EQ(failure.number, target.number);
+    if (target.cause != 0) {
+        EXPECT_EQ(failure.reason, ioFailureReason(target.cause));
+    }
+    if (made.received) {
+        EXPECT_TRUE(made.received() == bmpOf(picture)) << "the target did not get the picture";
+    }
+    EXPECT_EQ(made.changed(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Made, SaveTargetTest, testing::ValuesIn(kSaveTargets),
+                         [](const testing::TestParamInfo<SaveTargetCase>& info) { return info.param.name; });
 
 // The faults below are caused for real. A save that fails must leave the folder exactly as it was: the
 // old file byte for byte, and no temporary file.

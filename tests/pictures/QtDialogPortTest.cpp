@@ -1,6 +1,8 @@
 #include "runtime/QtDialogPort.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QColorDialog>
@@ -16,6 +18,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <cerrno>
+#include <cstring>
 #include <functional>
 
 #include "DialogPrinters.h"
@@ -229,6 +233,45 @@ TEST_F(RealDialogs, SavingTakesATypedNameAsItIsAndAnExistingFileWithoutAQuestion
         EXPECT_EQ(dialog.fileTitle(), name);
         EXPECT_TRUE(questions.isEmpty()) << questions.join('\n').toStdString();
     }
+}
+
+// Qt lists "dibujo\xFF.bmp" as "dibujo\uFFFD.bmp"; choosing what it lists names the file of those bytes,
+// held with U+DCFF for the byte 0xFF. Two names that Qt lists alike stay as typed: neither is guessed.
+TEST_F(RealDialogs, AListedNameWhoseBytesAreNotUtf8IsChosenAsItsBytes) {
+    const QByteArray bytes = QFile::encodeName(folder.path());
+    const char* const kNames[] = {"/dibujo\xFF.bmp", "/doble\xFE.bmp", "/doble\xFD.bmp"};
+    for (const char* name : kNames) {
+        const int file = ::open((bytes + name).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        ASSERT_GE(file, 0) << std::strerror(errno);
+        ::close(file);
+    }
+    const QString byteFF = QStringLiteral("dibujo") + QChar(0xDCFF) + QStringLiteral(".bmp");
+    struct Case {
+        const char* typed;
+        CommonDialog::Action action;
+        QString chosen;
+    };
+    const Case cases[] = {
+        {"dibujo\uFFFD.bmp", CommonDialog::Open, byteFF},
+        {"dibujo\uFFFD.bmp", CommonDialog::Save, byteFF},
+        {"doble\uFFFD.bmp", CommonDialog::Save, QStringLiteral("doble\uFFFD.bmp")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        configureFileDialog("Abrir Imagen", testdata::kOpenFilter);
+        whenShown<QFileDialog>([&](QFileDialog& shown) {
+            shown.setDirectory(folder.path());
+            // QTest types only ASCII: the name goes in as a paste would put it.
+            auto* field = shown.findChild<QLineEdit*>("fileNameEdit");
+            field->setText(QString::fromUtf8(c.typed));
+            QTest::keyClick(field, Qt::Key_Return);
+        });
+        EXPECT_EQ(errorNumberOf([&] { dialog.setAction(c.action); }), 0);
+        EXPECT_EQ(dialog.fileName(), folder.path() + '/' + c.chosen);
+        EXPECT_EQ(dialog.fileTitle(), c.chosen);
+    }
+    // QTemporaryDir would not find them by their names.
+    for (const char* name : kNames) ::unlink((bytes + name).constData());
 }
 
 TEST_F(RealDialogs, TheColourDialogStartsFromColorAndGivesTheChosenColourBack) {

@@ -3,9 +3,11 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <vector>
 
 #include "shell/ProgramRun.h"
 #include "support/QtPrinters.h"
+#include "support/SaveTargets.h"
 
 namespace lumbra {
 namespace {
@@ -66,6 +68,64 @@ TEST_F(Convert, AFailureSaysInOneLineWhichFileWhatNumberAndWhy) {
         EXPECT_TRUE(run.errors.startsWith("lumbra: " + c.file + ": " + c.number)) << run.errors.toStdString();
     }
     EXPECT_FALSE(QFile::exists(path("a.bmp")));
+}
+
+// Into each kind of target, the same bytes that a new file of a plain name gets, or a failure of the
+// system's: the exit status, one line, and the target still what it was.
+class ConvertInto : public Convert, public testing::WithParamInterface<SaveTargetCase> {};
+
+TEST_P(ConvertInto, EachKindOfTargetTakesWhatANewFileWouldOrRefusesInOneLine) {
+    const SaveTargetCase& target = GetParam();
+    const Finished plain = lumbra({"--convert", path("entrada.gif.png"), path("llano.bmp")});
+    ASSERT_EQ(plain.status, 0) << plain.errors.toStdString();
+    const PrivateFolder targets;
+    ASSERT_TRUE(targets.isValid());
+    const MadeTarget made = target.make(targets.path());
+    if (!made.skipped.isEmpty())
+        GTEST_SKIP() << "this target cannot be made here (" << made.skipped.toStdString() << ")";
+    const Finished run = lumbraWithBytes({"--convert", path("entrada.gif.png").toUtf8(), made.name});
+    if (target.number == 0) {
+        EXPECT_EQ(run.status, 0) << run.errors.toStdString();
+        EXPECT_EQ(run.errors, "");
+    } else {
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.errors.count('\n'), 1) << run.errors.toStdString();
+        EXPECT_TRUE(run.errors.contains(QString(": error %1: ").arg(target.number)))
+            << run.errors.toStdString();
+    }
+    if (made.received) {
+        EXPECT_TRUE(made.received() == bytesOfFile(QFile::encodeName(path("llano.bmp"))));
+    }
+    EXPECT_EQ(made.changed(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Made, ConvertInto, testing::ValuesIn(kSaveTargets),
+                         [](const testing::TestParamInfo<SaveTargetCase>& info) { return info.param.name; });
+
+TEST_F(Convert, WritesToStandardOutputWhenItIsAPipe) {
+    const Finished plain = lumbra({"--convert", path("entrada.gif.png"), path("llano.bmp")});
+    const Finished piped = lumbra({"--convert", path("entrada.gif.png"), "/dev/stdout"});
+    EXPECT_EQ(piped.status, 0) << piped.errors.toStdString();
+    EXPECT_EQ(piped.errors, "");
+    EXPECT_TRUE(piped.output == bytesOfFile(QFile::encodeName(path("llano.bmp"))))
+        << piped.output.size() << " bytes on standard output";
+}
+
+TEST_F(Convert, ReadsANameWhoseBytesAreNotUtf8AndShowsThemAsReplacementsInItsLine) {
+    const PrivateFolder names;
+    ASSERT_TRUE(names.isValid());
+    const QByteArray latin1 = names.path() + "/entrada \xE9.png";
+    ASSERT_TRUE(writeBytes(latin1, bytesOfFile(QFile::encodeName(path("entrada.gif.png")))));
+    const QByteArray output = names.path() + "/salida \xFF.bmp";
+    const Finished run = lumbraWithBytes({"--convert", latin1, output});
+    EXPECT_EQ(run.status, 0) << run.errors.toStdString();
+    EXPECT_TRUE(bytesOfFile(output).startsWith("BM"));
+
+    const Finished refused = lumbraWithBytes({"--convert", names.path() + "/falta \xE9.bmp", output});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_TRUE(refused.errors.startsWith("lumbra: " + QString::fromUtf8(names.path()) +
+                                          "/falta \uFFFD.bmp: error 53"))
+        << refused.errors.toStdString();
 }
 
 TEST_F(Convert, AWrongCommandLineGetsTheUsageAndHelpSaysWhatTheProgramDoes) {

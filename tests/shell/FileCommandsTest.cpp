@@ -7,9 +7,12 @@
 #include <QTemporaryDir>
 
 #include "canvas/ImageBridge.h"
+#include "runtime/IoFailure.h"
 #include "runtime/MessageBoxCodes.h"
+#include "runtime/SystemPath.h"
 #include "support/CanvasExpectations.h"
 #include "support/MainWindowFixture.h"
+#include "support/SaveTargets.h"
 
 namespace lumbra {
 namespace {
@@ -278,6 +281,45 @@ TEST_F(FileCommands, AFailedSaveIsReportedAndTheWindowKeepsItsName) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), "contenido anterior");
 }
+
+// "Guardar como" into each kind of target: the canvas as a new file of a plain name gets it, the window
+// named as Qt can show the name; or the failure named with the system's reason, the window's name kept.
+class SaveAsInto : public FileCommands, public testing::WithParamInterface<SaveTargetCase> {};
+
+TEST_P(SaveAsInto, EachKindOfTargetTakesTheCanvasOrTheFailureIsNamed) {
+    const SaveTargetCase& target = GetParam();
+    drawSomething();
+    const QString plain = folder.filePath(QStringLiteral("llano.bmp"));
+    choose(plain);
+    form->MnuGuardaco->trigger();
+    const PrivateFolder targets;
+    ASSERT_TRUE(targets.isValid());
+    const MadeTarget made = target.make(targets.path());
+    if (!made.skipped.isEmpty())
+        GTEST_SKIP() << "this target cannot be made here (" << made.skipped.toStdString() << ")";
+
+    choose(pathFromSystem(made.name));
+    form->MnuGuardaco->trigger();
+    // Qt's own reading of the bytes: U+FFFD for each that is not UTF-8.
+    const QString shown = QString::fromUtf8(made.name);
+    if (target.number == 0) {
+        EXPECT_TRUE(desktop.messages.calls.empty());
+        EXPECT_EQ(form->windowTitle(), "Lumbra - " + shown.mid(shown.lastIndexOf(u'/') + 1));
+    } else {
+        ASSERT_EQ(desktop.messages.calls.size(), 1u);
+        EXPECT_EQ(desktop.messages.calls[0].prompt,
+                  QStringLiteral("No se ha podido guardar «%1»:\n\n%2.")
+                      .arg(shown, QString::fromStdString(ioFailureReason(target.cause))));
+        EXPECT_EQ(form->windowTitle(), "Lumbra - llano.bmp");
+    }
+    if (made.received) {
+        EXPECT_TRUE(made.received() == bytesOfFile(QFile::encodeName(plain)));
+    }
+    EXPECT_EQ(made.changed(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Made, SaveAsInto, testing::ValuesIn(kSaveTargets),
+                         [](const testing::TestParamInfo<SaveTargetCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace lumbra

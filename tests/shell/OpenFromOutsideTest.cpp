@@ -12,6 +12,7 @@
 #include "pictures/PictureLoader.h"
 #include "shell/PictureReading.h"
 #include "support/CanvasExpectations.h"
+#include "support/FilesByBytes.h"
 #include "support/MainWindowFixture.h"
 
 namespace lumbra {
@@ -188,6 +189,23 @@ TEST_F(Drops, AFileDroppedOpensAsAbrirOpensIt) {
         EXPECT_TRUE(dragAndDrop(data));
         EXPECT_EQ(outcome(), expected) << path.toStdString();
     }
+}
+
+// A file manager escapes the bytes of a name in the URL it offers; those that are not UTF-8 are the name's
+// as much as the others, and the caption shows them as Qt can.
+TEST_F(Drops, AFileWhoseNameIsNotUtf8OpensByItsBytes) {
+    const Outcome expected = throughAbrir(photo);
+    const PrivateFolder names;
+    ASSERT_TRUE(names.isValid());
+    ASSERT_TRUE(writeBytes(names.path() + "/foto \xE9.png", bytesOfFile(QFile::encodeName(photo))));
+    startAfresh();
+    QMimeData data;
+    data.setData(QStringLiteral("text/uri-list"), "file://" + names.path() + "/foto%20%E9.png\r\n");
+    EXPECT_TRUE(dragAndDrop(data));
+    const Outcome dropped = outcome();
+    EXPECT_EQ(dropped.caption, QStringLiteral("Lumbra - foto \uFFFD.png"));
+    EXPECT_EQ(dropped.messages, std::vector<QString>{});
+    EXPECT_EQ(dropped.image, expected.image);
 }
 
 TEST_F(Drops, WhatIsNoLocalFileIsRefusedAndChangesNothing) {
