@@ -82,6 +82,29 @@ TEST_F(ScaledDesktop, APressLandsOnThePixelUnderItAndEachPixelShowsAsACrispBlock
         }
 }
 
+TEST_F(ScaledDesktop, AtFourTimesAPressLandsOnThePixelUnderItAndEachPixelIsAnEightByEightBlock) {
+    input.key(QStringLiteral("ctrl+plus"));
+    input.key(QStringLiteral("ctrl+plus"));
+    // At four times the canvas stands at four times its 8 pixels in the frame, its pixels 4 x 4 of the
+    // program's and so 8 x 8 of the screen's.
+    const auto zoomed = [&](QPoint pixel) { return layout.canvas((pixel * 4 + QPoint(24, 24))); };
+    const QPoint lastOfBlock(4 * kScale - 1, 4 * kScale - 1);
+    input.click(layout.toolButton(6));  // the filled box
+    const QRect box(QPoint(5, 4), QPoint(8, 6));
+    input.moveTo(zoomed(box.topLeft()) + lastOfBlock);
+    input.pressLeft();
+    input.moveTo(zoomed(box.bottomRight()) + lastOfBlock);
+    input.releaseLeft();
+    ASSERT_TRUE(waitFor([&] { return screenshot().at(zoomed({6, 5})) == kBlack; }));
+    const Screenshot shot = screenshot();
+    for (int y = box.top() - 1; y <= box.bottom() + 1; ++y)
+        for (int x = box.left() - 1; x <= box.right() + 1; ++x)
+            for (const QPoint device : {QPoint(0, 0), lastOfBlock, QPoint(0, 4 * kScale - 1)})
+                ASSERT_EQ(shot.at(zoomed({x, y}) + device), box.contains(x, y) ? kBlack : kWhite)
+                    << "canvas pixel " << x << ", " << y << ", screen pixel " << device.x() << ", "
+                    << device.y() << " of its block";
+}
+
 TEST_F(ScaledDesktop, TheToolButtonsShowTheirArtAtTwiceTheSizeUnsmoothed) {
     const Screenshot shot = screenshot();
     for (int number = 1; number <= 8; ++number) {
