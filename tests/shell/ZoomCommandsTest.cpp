@@ -113,5 +113,18 @@ TEST_F(ZoomCommands, CtrlAndTheWheelZoomAboutThePixelUnderThePointer) {
     EXPECT_EQ(form->Picture2->mapToParent(shownAt(100, 60)), inFrame) << "the same pixel under the pointer";
 }
 
+TEST_F(ZoomCommands, PrintingPrintsTheWindowAsItShowsAtItsZoom) {
+    desktop.dialogs.answers.push_back(pictureFile(300, 200));
+    form->MnuAbrir->trigger();
+    form->Picture2->setZoom(ZoomLevel::times(4));
+    form->MnuImprimeimagen->trigger();
+    ASSERT_EQ(desktop.printer.jobs.size(), 1u);
+    const QImage& printed = desktop.printer.jobs[0].clientArea;
+    const QPoint canvas = form->Picture2->mapTo(form->centralWidget(), QPoint(0, 0));
+    // The patterned picture's red grows by one each pixel across: at four times, four printed pixels each.
+    for (int x = 0; x < 8; ++x)
+        EXPECT_EQ(qRed(printed.pixel(canvas + shownAt(0, 2) + QPoint(x, 0))), x / 4) << x;
+}
+
 }  // namespace
 }  // namespace lumbra
