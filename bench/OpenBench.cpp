@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "Photo.h"
 #include "RatioReporter.h"
 #include "canvas/PictureBox.h"
 #include "pictures/BmpWriter.h"
@@ -29,16 +30,6 @@ namespace {
 
 constexpr int kWidth = 8000;
 constexpr int kHeight = 5000;
-
-// A photograph-like picture: smooth gradients with some detail, so that the JPEG is of a usual size.
-QImage photo() {
-    QImage image(kWidth, kHeight, QImage::Format_RGB32);
-    for (int y = 0; y < kHeight; ++y) {
-        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < kWidth; ++x) row[x] = qRgb(x * 255 / kWidth, y * 255 / kHeight, (x ^ y) & 0xFF);
-    }
-    return image;
-}
 
 constexpr int kPngWidth = 6000;
 constexpr int kPngHeight = 4000;
@@ -115,7 +106,7 @@ int main(int argc, char** argv) {
     const QString deepPng = folder.filePath("foto16.png"), png = folder.filePath("foto8.png");
     const QString turned = folder.filePath("girada.jpg");
     {
-        const QImage picture = photo();
+        const QImage picture = photo(kWidth, kHeight);
         if (!picture.save(jpeg, "JPEG", 90)) return 1;
         if (!picture.save(bmp, "BMP")) return 1;
         QFile plain(jpeg), quarter(turned);

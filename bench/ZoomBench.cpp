@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <cstdio>
 
+#include "Photo.h"
 #include "RatioReporter.h"
 #include "canvas/PictureBox.h"
 #include "pictures/PictureLoader.h"
@@ -22,15 +23,6 @@ constexpr int kWidth = 7728;
 constexpr int kHeight = 5152;
 // The frame's inside, as the window has it.
 constexpr QSize kFrame{359, 367};
-
-QImage photo() {
-    QImage image(kWidth, kHeight, QImage::Format_RGB32);
-    for (int y = 0; y < kHeight; ++y) {
-        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < kWidth; ++x) row[x] = qRgb(x * 255 / kWidth, y * 255 / kHeight, (x ^ y) & 0xFF);
-    }
-    return image;
-}
 
 // What the frame shows of the canvas, painted as the window would paint it.
 void paintFrame(PictureBox& canvas, QImage& screen) {
@@ -48,7 +40,7 @@ int main(int argc, char** argv) {
     QTemporaryDir folder;
     if (!folder.isValid()) return 1;
     const QString jpeg = folder.filePath("foto.jpg");
-    if (!photo().save(jpeg, "JPEG", 90)) return 1;
+    if (!photo(kWidth, kHeight).save(jpeg, "JPEG", 90)) return 1;
 
     QWidget frame;
     frame.resize(kFrame);
