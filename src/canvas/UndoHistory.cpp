@@ -11,10 +11,10 @@ std::size_t UndoHistory::Step::bytes() const {
     if (isContent) {
         total += std::size_t(std::max(content.image.width(), 0)) *
                  std::size_t(std::max(content.image.height(), 0)) * sizeof(std::uint32_t);
-        // A picture counts only while the history is what keeps it.
-        const Picture& picture = content.picture;
-        if (!picture.isEmpty() && !picture.isRecording())
-            total += std::size_t(picture.width()) * std::size_t(picture.height()) * sizeof(std::uint32_t);
+        // The pixels of a picture, or of a recording as played; the recording itself is its few bytes.
+        const Picture& shown = content.shown();
+        if (!shown.isEmpty())
+            total += std::size_t(shown.width()) * std::size_t(shown.height()) * sizeof(std::uint32_t);
     }
     return total;
 }
@@ -126,9 +126,7 @@ bool UndoHistory::apply(Step& step, Surface& image, CanvasContent& content) {
         swapTiles(step, image);
         return false;
     }
-    std::swap(step.content.picture, content.picture);
-    std::swap(step.content.image, content.image);
-    std::swap(step.content.sharesPicture, content.sharesPicture);
+    std::swap(step.content, content);
     return true;
 }
 
