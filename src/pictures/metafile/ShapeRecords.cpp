@@ -39,9 +39,39 @@ std::vector<PixelPoint> rounded(const std::vector<RealPoint>& points) {
     return pixels;
 }
 
+// What a chain of points costs at least before its pixels: a span on each row of the picture that each
+// segment, widened by the pen, reaches. Known before the scan, so that a polygon of thousands of tall
+// edges that the budget cannot pay for is never scanned.
+bool affordsChain(Player& player, std::span<const PixelPoint> points, bool closed, const ShapeStyle& style) {
+    const std::int64_t margin = style.pen ? style.pen->width : 1;
+    const std::int64_t rows = player.target().height();
+    std::uint64_t spans = 0;
+    const std::size_t segments = points.size() < 2 ? points.size()
+                                 : closed          ? points.size()
+                                                   : points.size() - 1;
+    for (std::size_t i = 0; i < segments; ++i) {
+        const PixelPoint a = points[i], b = points[(i + 1) % points.size()];
+        const std::int64_t top = std::max<std::int64_t>(std::min(a.y, b.y) - margin, 0);
+        const std::int64_t bottom = std::min<std::int64_t>(std::max(a.y, b.y) + margin, rows - 1);
+        if (top <= bottom) spans += std::uint64_t(bottom - top + 1);
+    }
+    return player.affords(spans * PlayBudget::kSpanCost);
+}
+
+void polyline(Player& player, const std::vector<PixelPoint>& points) {
+    const ShapeStyle style = player.shapeStyle(false);
+    if (affordsChain(player, points, false, style)) player.target().polyline(points, style);
+}
+
+void fillPolygons(Player& player, const std::vector<PixelPoint>& points, std::span<const int> counts) {
+    const ShapeStyle style = player.shapeStyle(true);
+    if (affordsChain(player, points, true, style))
+        player.target().polygons(points, counts, player.dc().fillRule, style);
+}
+
 void polygon(Player& player, const std::vector<PixelPoint>& points) {
     const int count = int(points.size());
-    player.target().polygons(points, std::span(&count, 1), player.dc().fillRule, player.shapeStyle(true));
+    fillPolygons(player, points, std::span(&count, 1));
 }
 
 void lineTo(Player& player, const Params& p) {
@@ -62,7 +92,7 @@ void polyPolygon(Player& player, const Params& p) {
     }
     const std::vector<PixelPoint> points = pointsAt(player, p, 1 + polygons, total);
     if (points.size() < total) return;
-    player.target().polygons(points, counts, player.dc().fillRule, player.shapeStyle(true));
+    fillPolygons(player, points, counts);
 }
 
 // A box with a 1-pixel solid pen, or none, is the commonest shape of a metafile, and its pixels are
@@ -135,7 +165,7 @@ void arcShape(Player& player, const Params& p, std::uint16_t function) {
     std::vector<RealPoint> curve = turned ? ellipseArc(*box, end, start) : ellipseArc(*box, start, end);
     if (turned) std::reverse(curve.begin(), curve.end());
     if (function == kArc) {
-        player.target().polyline(rounded(curve), player.shapeStyle(false));
+        polyline(player, rounded(curve));
         return;
     }
     if (function == kPie) curve.push_back({(box->left + box->right) / 2, (box->top + box->bottom) / 2});
@@ -169,7 +199,7 @@ void shapes(Player& player, const Record& record) {
             lineTo(player, p);
             break;
         case kPolyline:
-            player.target().polyline(pointsAt(player, p, 1, p.word(0)), player.shapeStyle(false));
+            polyline(player, pointsAt(player, p, 1, p.word(0)));
             break;
         case kPolygon:
             polygon(player, pointsAt(player, p, 1, p.word(0)));
