@@ -1,5 +1,6 @@
 // The shapes that a ShapeStyle draws: primitives that metafiles need beyond the canvas's own.
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 
@@ -7,6 +8,7 @@
 #include "canvas/CircleShape.h"
 #include "canvas/PenOutline.h"
 #include "canvas/PolygonFill.h"
+#include "canvas/ShapeBands.h"
 #include "canvas/SpanPainter.h"
 #include "canvas/Surface.h"
 
@@ -64,35 +66,42 @@ ShapePen outlinePen(const ShapeStyle& style) { return style.pen.value_or(ShapePe
 PixelRect Surface::polyline(std::span<const PixelPoint> points, const ShapeStyle& style) {
     if (!style.pen) return {};
     const ShapePen pen = outlinePen(style);
-    RowSpans drawn = rowsFor(*this, points, penMargin(style));
-    RowSpans gaps(drawn.firstRow(), drawn.lastRow());
-    addPenOutline(*this, drawn, &gaps, points, false, pen.width, pen.dash);
-    finishOutline(drawn, gaps);
-    return paintShape(*this, style, &drawn, &gaps, nullptr);
+    const RowSpans rows = rowsFor(*this, points, penMargin(style));
+    const int chain = int(std::min<std::size_t>(points.size(), INT32_MAX));
+    const std::uint64_t spans = rowsReached(points, std::span(&chain, 1), false, penMargin(style), height());
+    return paintInBands(rows.firstRow(), rows.lastRow(), spans, [&](std::int64_t first, std::int64_t last) {
+        RowSpans drawn(first, last), gaps(first, last);
+        addPenOutline(*this, drawn, &gaps, points, false, pen.width, pen.dash);
+        finishOutline(drawn, gaps);
+        return paintShape(*this, style, &drawn, &gaps, nullptr);
+    });
 }
 
 PixelRect Surface::polygons(std::span<const PixelPoint> points, std::span<const int> counts, FillRule rule,
                             const ShapeStyle& style) {
-    RowSpans inside = rowsFor(*this, points, penMargin(style));
-    RowSpans drawn(inside.firstRow(), inside.lastRow());
-    RowSpans gaps(inside.firstRow(), inside.lastRow());
+    const RowSpans rows = rowsFor(*this, points, penMargin(style));
+    std::vector<RealPoint> corners;
     if (style.brush) {
-        std::vector<RealPoint> corners;
         corners.reserve(points.size());
         for (const PixelPoint& p : points) corners.push_back({double(p.x), double(p.y)});
-        addPolygonInterior(inside, corners, counts, rule);
     }
-    if (style.pen) {
-        std::size_t start = 0;
-        for (const int count : counts) {
-            if (count <= 0 || start + std::size_t(count) > points.size()) break;
-            addPenOutline(*this, drawn, &gaps, points.subspan(start, std::size_t(count)), true,
-                          style.pen->width, style.pen->dash);
-            start += std::size_t(count);
+    PolygonScan scan(corners, counts, rule);
+    const std::uint64_t spans = rowsReached(points, counts, true, penMargin(style), height());
+    return paintInBands(rows.firstRow(), rows.lastRow(), spans, [&](std::int64_t first, std::int64_t last) {
+        RowSpans inside(first, last), drawn(first, last), gaps(first, last);
+        if (style.brush) scan.addRows(inside);
+        if (style.pen) {
+            std::size_t start = 0;
+            for (const int count : counts) {
+                if (count <= 0 || start + std::size_t(count) > points.size()) break;
+                addPenOutline(*this, drawn, &gaps, points.subspan(start, std::size_t(count)), true,
+                              style.pen->width, style.pen->dash);
+                start += std::size_t(count);
+            }
+            finishOutline(drawn, gaps);
         }
-        finishOutline(drawn, gaps);
-    }
-    return paintShape(*this, style, &drawn, &gaps, &inside);
+        return paintShape(*this, style, &drawn, &gaps, &inside);
+    });
 }
 
 PixelRect Surface::ellipse(PixelPoint corner1, PixelPoint corner2, const ShapeStyle& style) {

@@ -1,8 +1,10 @@
 // Records that draw lines and shapes with the selected pen and brush.
 #include <algorithm>
+#include <climits>
 #include <vector>
 
 #include "canvas/EllipsePath.h"
+#include "canvas/ShapeBands.h"
 #include "pictures/metafile/FloodFill.h"
 #include "pictures/metafile/MetafilePlayer.h"
 #include "pictures/metafile/MetafileRecords.h"
@@ -39,33 +41,26 @@ std::vector<PixelPoint> rounded(const std::vector<RealPoint>& points) {
     return pixels;
 }
 
-// What a chain of points costs at least before its pixels: a span on each row of the picture that each
-// segment, widened by the pen, reaches. Known before the scan, so that a polygon of thousands of tall
-// edges that the budget cannot pay for is never scanned.
-bool affordsChain(Player& player, std::span<const PixelPoint> points, bool closed, const ShapeStyle& style) {
-    const std::int64_t margin = style.pen ? style.pen->width : 1;
-    const std::int64_t rows = player.target().height();
-    std::uint64_t spans = 0;
-    const std::size_t segments = points.size() < 2 ? points.size()
-                                 : closed          ? points.size()
-                                                   : points.size() - 1;
-    for (std::size_t i = 0; i < segments; ++i) {
-        const PixelPoint a = points[i], b = points[(i + 1) % points.size()];
-        const std::int64_t top = std::max<std::int64_t>(std::min(a.y, b.y) - margin, 0);
-        const std::int64_t bottom = std::min<std::int64_t>(std::max(a.y, b.y) + margin, rows - 1);
-        if (top <= bottom) spans += std::uint64_t(bottom - top + 1);
-    }
+// A chain costs at least a span on each row that each of its segments, widened by the pen, reaches.
+// That is known before the scan, so a polygon of thousands of tall edges that the budget cannot pay for
+// is never scanned.
+bool affordsChains(Player& player, std::span<const PixelPoint> points, std::span<const int> counts,
+                   bool closed, const ShapeStyle& style) {
+    const std::uint64_t spans =
+        rowsReached(points, counts, closed, style.pen ? style.pen->width : 1, player.target().height());
     return player.affords(spans * PlayBudget::kSpanCost);
 }
 
 void polyline(Player& player, const std::vector<PixelPoint>& points) {
     const ShapeStyle style = player.shapeStyle(false);
-    if (affordsChain(player, points, false, style)) player.target().polyline(points, style);
+    const int count = int(std::min<std::size_t>(points.size(), INT32_MAX));
+    if (affordsChains(player, points, std::span(&count, 1), false, style))
+        player.target().polyline(points, style);
 }
 
 void fillPolygons(Player& player, const std::vector<PixelPoint>& points, std::span<const int> counts) {
     const ShapeStyle style = player.shapeStyle(true);
-    if (affordsChain(player, points, true, style))
+    if (affordsChains(player, points, counts, true, style))
         player.target().polygons(points, counts, player.dc().fillRule, style);
 }
 
