@@ -51,13 +51,14 @@ void PolygonScan::addRows(RowSpans& into) {
         }
         crossings_.clear();
         for (const Edge* edge : active_)
-            crossings_.push_back({edge->topX + (double(y) - edge->topY) * edge->slope, edge->direction});
-        std::sort(crossings_.begin(), crossings_.end(),
-                  [](const Crossing& a, const Crossing& b) { return a.x < b.x; });
+            crossings_.push_back({edge->topX + (double(y) - edge->topY) * edge->slope, edge});
+        sortCrossings();
+        // The next row finds its crossings in this order, nearly sorted.
+        for (std::size_t i = 0; i < crossings_.size(); ++i) active_[i] = crossings_[i].edge;
         // The pixels from one crossing to the next lie inside or outside together: x with xa <= x < xb.
         int winding = 0;
         for (std::size_t i = 0; i + 1 < crossings_.size(); ++i) {
-            winding += rule_ == FillRule::Winding ? crossings_[i].direction : 1;
+            winding += rule_ == FillRule::Winding ? crossings_[i].edge->direction : 1;
             const bool inside = rule_ == FillRule::Winding ? winding != 0 : winding % 2 != 0;
             if (!inside) continue;
             const double left = std::ceil(crossings_[i].x), right = std::ceil(crossings_[i + 1].x) - 1;
@@ -65,6 +66,24 @@ void PolygonScan::addRows(RowSpans& into) {
         }
     }
     into.normalise();
+}
+
+// The active edges keep their order from row to row unless they cross, so the crossings come nearly
+// sorted and moving each one back to its place costs about their number; edges that cross in great
+// numbers (more moves than eight a crossing) are sorted as a whole instead.
+void PolygonScan::sortCrossings() {
+    const std::size_t count = crossings_.size(), movesAllowed = 8 * count + 64;
+    std::size_t moves = 0;
+    for (std::size_t i = 1; i < count && moves <= movesAllowed; ++i) {
+        const Crossing moving = crossings_[i];
+        std::size_t at = i;
+        for (; at > 0 && crossings_[at - 1].x > moving.x && moves <= movesAllowed; --at, ++moves)
+            crossings_[at] = crossings_[at - 1];
+        crossings_[at] = moving;
+    }
+    if (moves > movesAllowed)
+        std::sort(crossings_.begin(), crossings_.end(),
+                  [](const Crossing& a, const Crossing& b) { return a.x < b.x; });
 }
 
 void addPolygonInterior(RowSpans& into, std::span<const RealPoint> points, std::span<const int> counts,

@@ -35,8 +35,10 @@ private:
     };
     struct Crossing {
         double x;
-        int direction;
+        const Edge* edge;
     };
+
+    void sortCrossings();
 
     FillRule rule_;
     std::vector<Edge> edges_;  // by their first rows
