@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include "canvas/Surface.h"
@@ -68,12 +69,18 @@ PixelRect Surface::blit(const BlitTarget& target, const BlitSource& source, Tern
     const Brush& pattern = brush ? *brush : black;
     const std::vector<std::int64_t> columns =
         readsSource ? sourceColumns(box, left, target, source) : std::vector<std::int64_t>();
-    // Without a source, each cell of the pattern has one operation, reduced once here.
+    // Without a source, each cell of the pattern has one operation, reduced once here; when all cells
+    // share one and show, whole spans take it.
     std::array<RasterOp, 64> cellOps{};
-    if (!readsSource)
-        for (int cell = 0; cell < 64; ++cell)
-            cellOps[std::size_t(cell)] =
-                op.reduce(readsPattern ? pattern.colourAt(cell % 8, cell / 8) : 0, 0);
+    bool uniform = !readsSource;
+    if (!readsSource) {
+        for (int cell = 0; cell < 64; ++cell) {
+            RasterOp& cellOp = cellOps[std::size_t(cell)];
+            cellOp = op.reduce(readsPattern ? pattern.colourAt(cell % 8, cell / 8) : 0, 0);
+            uniform = uniform && cellOp.keep == cellOps[0].keep && cellOp.flip == cellOps[0].flip &&
+                      (!readsPattern || pattern.shownAt(cell % 8, cell / 8));
+        }
+    }
     Written written;
     std::uint32_t lastPattern = 0, lastSource = 0;
     RasterOp pixelOp = op.reduce(0, 0);
@@ -81,27 +88,42 @@ PixelRect Surface::blit(const BlitTarget& target, const BlitSource& source, Tern
                               std::int64_t to) {
         countWork(1, std::uint64_t(to - from + 1));
         std::uint32_t* row = bits() + std::size_t(y) * std::size_t(width());
+        if (uniform) {
+            cellOps[0].apply(row + from, row + to + 1);
+            written.add(y, from, to);
+            return;
+        }
+        const auto sourceAt = [&](std::int64_t x) {
+            const std::int64_t sx = columns[std::size_t(x - box.left)];
+            return sx < 0 ? std::optional<std::uint32_t>() : std::optional(sourceRow[sx]);
+        };
         std::int64_t first = INT64_MAX, last = INT64_MIN;
         for (std::int64_t x = from; x <= to; ++x) {
             if (readsPattern && !pattern.shownAt(x, y)) continue;
             if (!sourceRow) {
                 const RasterOp& cellOp = cellOps[std::size_t((y & 7) * 8 + (x & 7))];
                 row[x] = (row[x] & cellOp.keep) ^ cellOp.flip;
-            } else {
-                const std::int64_t sx = columns[std::size_t(x - box.left)];
-                if (sx < 0) continue;
-                const std::uint32_t s = sourceRow[sx];
-                // Neighbours mostly share their pattern and source colours: the reduced operation is kept.
-                const std::uint32_t p = readsPattern ? pattern.colourAt(x, y) : 0;
-                if (p != lastPattern || s != lastSource) {
-                    lastPattern = p;
-                    lastSource = s;
-                    pixelOp = op.reduce(p, s);
-                }
-                row[x] = (row[x] & pixelOp.keep) ^ pixelOp.flip;
+                first = std::min(first, x);
+                last = x;
+                continue;
             }
+            const std::optional<std::uint32_t> s = sourceAt(x);
+            if (!s) continue;
+            // Neighbours mostly share their pattern and source colours: the reduced operation is kept.
+            const std::uint32_t p = readsPattern ? pattern.colourAt(x, y) : 0;
+            if (p != lastPattern || *s != lastSource) {
+                lastPattern = p;
+                lastSource = *s;
+                pixelOp = op.reduce(p, *s);
+            }
+            // Without a pattern, the columns that read the same colour (a stretched pixel) take the
+            // operation as one run.
+            std::int64_t end = x;
+            if (!readsPattern)
+                while (end < to && sourceAt(end + 1) == s) ++end;
+            pixelOp.apply(row + x, row + end + 1);
             first = std::min(first, x);
-            last = x;
+            last = x = end;
         }
         written.add(y, first, last);
     };
