@@ -1,6 +1,6 @@
 // Metafiles of a few kilobytes that ask for hours of drawing, each opened on a canvas by a process of its
-// own: every one opens within a time and a peak of memory far below what playing them whole took (14 to
-// 75 seconds, a polygon 1.2 GB), keeping what was drawn before the player's budget ran out.
+// own: every one opens within a time and a peak of memory far below what playing them whole took,
+// keeping what was drawn before the player's budget ran out.
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
@@ -22,12 +22,15 @@ using namespace metafile;
 
 constexpr int kSide = 4000;  // the pictures are 4000 x 4000, 64 MB of pixels
 
-// Loose enough for a loaded two-core machine under the sanitizers; the sanitizers also keep memory of
-// their own (shadow and freed blocks held back), a few hundred megabytes.
-constexpr qint64 kSeconds = 15;
+// Loose enough for a loaded two-core machine, and twice that under the sanitizers (where these take 4 to
+// 7 seconds on a busy machine); the sanitizers also keep memory of their own (shadow and freed blocks
+// held back), a few hundred megabytes. Unbudgeted, the stretches took 14 seconds, the pattern fills 75
+// to 180, the lines 100, and the polygon over 1000 rows 880 MB.
 #if defined(__SANITIZE_ADDRESS__)
+constexpr qint64 kSeconds = 20;
 constexpr qint64 kSanitizerKilobytes = 768 << 10;
 #else
+constexpr qint64 kSeconds = 10;
 constexpr qint64 kSanitizerKilobytes = 0;
 #endif
 // Twice the picture's pixels, and 64 MB for the program.
