@@ -1,23 +1,26 @@
-// What replaying a metafile costs at each Cls: composing wmf2svg's fulltest.wmf on the canvas background
-// (the player running through all its records) against composing a raster picture of the same size.
-// Prints the ratio at the end; the goal is 10 at most. Without the file there is nothing to compare, and the
-// run fails, so that a bench run outside the tree that holds the corpora cannot pass for a measurement.
+// What a metafile costs once opened: "&Borrar" (Cls) on a canvas holding wmf2svg's fulltest.wmf, with a
+// line drawn before each, against the same on a canvas holding a raster picture of its size. The
+// metafile played once when it was opened, so the goal is a ratio of 1. Its first play, against
+// composing the raster picture, is measured too (the goal is 10 at most). Without the file there is
+// nothing to compare, and the run fails, so that a bench run outside the tree that holds the corpora
+// cannot pass for a measurement.
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <cstdio>
 
 #include "RatioReporter.h"
 #include "canvas/Picture.h"
+#include "canvas/PictureBox.h"
 #include "canvas/Surface.h"
 #include "pictures/PictureLoader.h"
 
 int main(int argc, char** argv) {
     using namespace lumbra;
-    // Text needs Qt's fonts, which need the application's platform.
+    // Text needs Qt's fonts, and the canvas its widgets, which need the application's platform.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     int qtArgc = 1;
-    QGuiApplication application(qtArgc, argv);
+    QApplication application(qtArgc, argv);
     const QString path = QStringLiteral(LUMBRA_CORPORA_DIR "/wmf/wmf2svg/fulltest.wmf");
     Picture metafile;
     try {
@@ -32,6 +35,19 @@ int main(int argc, char** argv) {
     const Picture raster(played, Picture::Alpha::Opaque);
     Surface target(metafile.width(), metafile.height());
 
+    PictureBox metafileCanvas, rasterCanvas;
+    metafileCanvas.setUndoBudget(0);
+    rasterCanvas.setUndoBudget(0);
+    metafileCanvas.setPicture(metafile);
+    rasterCanvas.setPicture(raster);
+    const auto drawAndErase = [](PictureBox& canvas) {
+        canvas.line(0, 0, 100, 100);
+        canvas.cls();
+        benchmark::DoNotOptimize(canvas.image().bits());
+    };
+
+    registerRepeated("erase on fulltest.wmf", [&] { drawAndErase(metafileCanvas); });
+    registerRepeated("erase on a raster picture of its size", [&] { drawAndErase(rasterCanvas); });
     registerRepeated("play fulltest.wmf", [&] {
         composeOnBackground(metafile, 0xFFFFFF, target);
         benchmark::DoNotOptimize(target.bits());
@@ -43,6 +59,8 @@ int main(int argc, char** argv) {
 
     RatioReporter reporter;
     if (!runInterleaved(argc, argv, reporter)) return 1;
+    reporter.printRatio("erase metafile/raster", "erase on fulltest.wmf",
+                        "erase on a raster picture of its size");
     reporter.printRatio("metafile/raster", "play fulltest.wmf", "compose a raster picture of its size");
     benchmark::Shutdown();
     return 0;

@@ -100,6 +100,11 @@ public:
     }
 
     void addSegment(std::int64_t columns, PixelPoint from, PixelPoint to, int width) {
+        // A stroke reaches less than its width above and below its ends: one beside these rows is passed
+        // by before anything is worked out.
+        if (std::max(from.y, to.y) + width < drawn_.firstRow() ||
+            std::min(from.y, to.y) - width > drawn_.lastRow())
+            return;
         const PenStroke stroke(from, to, width);
         // A stroke wholly beside the surface paints nothing: a large arc passing by has thousands of them.
         if (stroke.lastColumn() < 0 || stroke.firstColumn() >= columns) return;

@@ -6,8 +6,9 @@
 
 namespace lumbra {
 
-// A picture that is not pixels but a recording of drawing (a metafile): it is played onto the canvas each
-// time the picture is composed there, so that its raster operations meet what is really underneath.
+// A picture that is not pixels but a recording of drawing (a metafile): it is played onto the background it
+// is composed on, so that its raster operations meet what is really underneath. The canvas plays it once
+// and keeps the pixels (see CanvasContent).
 class PictureRecording {
 public:
     virtual ~PictureRecording() = default;

@@ -57,7 +57,13 @@ PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {
 
 void PictureBox::setBackColor(Colour colour) {
     backColor_ = colour;
-    if (!content_.sharesPicture) restorePicture();
+    // An image that is the picture's own pixels shows no background, unless a recording played on the
+    // old one must play again on the new.
+    if (!content_.sharesPicture) {
+        restorePicture();
+    } else if (playOnBackground(content_)) {
+        imageChangedWhole();
+    }
 }
 
 void PictureBox::setFillStyle(int style) {
@@ -79,22 +85,27 @@ void PictureBox::setPicture(Picture picture) {
     if (!autoSize_ || picture.isEmpty()) {
         // The canvas keeps its size; the old image goes to the history whole.
         const Surface& shown = image();
-        CanvasContent before = std::exchange(
-            content_,
-            CanvasContent{std::move(picture), Surface::unfilled(shown.width(), shown.height()), false});
-        composeOnBackground(content_.picture, resolved(backColor_), content_.image);
+        CanvasContent next;
+        next.picture = std::move(picture);
+        next.image = Surface::unfilled(shown.width(), shown.height());  // composed whole
+        playOnBackground(next);
+        composeOnBackground(next.shown(), resolved(backColor_), next.image);
+        CanvasContent before = std::exchange(content_, std::move(next));
         history_.recordContent(std::move(before));
         imageChangedWhole();
         emit historyChanged();
         return;
     }
     // The new image is built before anything changes, so a picture too large to hold leaves all as it
-    // was. An opaque picture needs no image of its own until something is drawn on it.
-    CanvasContent next{std::move(picture), Surface(), false};
-    next.sharesPicture = next.picture.isOpaque();
+    // was. An opaque picture, and a recording once played, need no image of their own until something is
+    // drawn on them.
+    CanvasContent next;
+    next.picture = std::move(picture);
+    playOnBackground(next);
+    next.sharesPicture = next.shown().isOpaque();
     if (!next.sharesPicture) {
         next.image = Surface::unfilled(next.picture.width(), next.picture.height());  // composed whole
-        composeOnBackground(next.picture, resolved(backColor_), next.image);
+        composeOnBackground(next.shown(), resolved(backColor_), next.image);
     }
     std::swap(content_, next);
     history_.recordContent(std::move(next));
@@ -104,14 +115,16 @@ void PictureBox::setPicture(Picture picture) {
 
 void PictureBox::cls() {
     // Erasing is a step of its own: the drawing goes to the history whole, and an opaque picture of the
-    // canvas's size becomes the image again.
+    // canvas's size becomes the image again. A recording is not played again: its played pixels are
+    // restored as a raster picture's are.
     if (content_.sharesPicture) return;
-    CanvasContent erased{content_.picture, Surface(), false};
-    if (canShare(content_.picture, content_.image.width(), content_.image.height())) {
+    CanvasContent erased = content_.withoutImage();
+    playOnBackground(erased);
+    if (canShare(erased.shown(), content_.image.width(), content_.image.height())) {
         erased.sharesPicture = true;
     } else {
         erased.image = Surface::unfilled(content_.image.width(), content_.image.height());  // composed whole
-        composeOnBackground(content_.picture, resolved(backColor_), erased.image);
+        composeOnBackground(erased.shown(), resolved(backColor_), erased.image);
     }
     std::swap(content_, erased);
     history_.recordContent(std::move(erased));
@@ -123,9 +136,23 @@ bool PictureBox::canShare(const Picture& picture, int width, int height) {
     return picture.isOpaque() && picture.width() == width && picture.height() == height;
 }
 
+// A recording plays onto the background it is first composed on, at its own size, and is kept as those
+// pixels; it plays again only on another background.
+bool PictureBox::playOnBackground(CanvasContent& content) const {
+    const std::uint32_t background = resolved(backColor_);
+    if (!content.picture.isRecording() || content.picture.isEmpty()) return false;
+    if (!content.played.isEmpty() && content.playedOn == background) return false;
+    Surface played = Surface::unfilled(content.picture.width(), content.picture.height());
+    composeOnBackground(content.picture, background, played);
+    content.played = Picture(std::move(played), Picture::Alpha::Opaque);
+    content.playedOn = background;
+    return true;
+}
+
 void PictureBox::restorePicture() {
     drawable();
-    composeOnBackground(content_.picture, resolved(backColor_), content_.image);
+    playOnBackground(content_);
+    composeOnBackground(content_.shown(), resolved(backColor_), content_.image);
     imageChangedWhole();
 }
 
@@ -189,7 +216,7 @@ QRect PictureBox::pixelsUnder(const QRect& shown) const {
 
 Surface& PictureBox::drawable() {
     if (content_.sharesPicture) {
-        content_.image = content_.picture.pixels();
+        content_.image = content_.shown().pixels();
         content_.sharesPicture = false;
     }
     return content_.image;
@@ -294,7 +321,8 @@ void PictureBox::setSizeTwips(float width, float height) {
     const int outerHeight = std::max(2 * kBorder, twipsToWholePixels(height));
     content_.image = Surface(outerWidth - 2 * kBorder, outerHeight - 2 * kBorder);
     content_.sharesPicture = false;
-    composeOnBackground(content_.picture, resolved(backColor_), content_.image);
+    playOnBackground(content_);
+    composeOnBackground(content_.shown(), resolved(backColor_), content_.image);
     fitToImage();
 }
 

@@ -52,9 +52,9 @@ public:
     // The persistent image: picture plus drawing at the canvas's full size. Until something is drawn on an
     // opaque picture of the canvas's size, the image is the picture's own pixels: one copy in memory.
     const Surface& image() const {
-        return content_.sharesPicture ? content_.picture.pixels() : content_.image;
+        return content_.sharesPicture ? content_.shown().pixels() : content_.image;
     }
-    // Whether the image is still the picture's own pixels.
+    // Whether the image is still the picture's own pixels (for a recording, the pixels it played).
     bool sharesPicturePixels() const { return content_.sharesPicture; }
     // Erases the drawing, keeping the picture on the background colour.
     void cls();
@@ -143,6 +143,9 @@ private:
     // The image, made the canvas's own before the first drawing on a shared picture.
     Surface& drawable();
     static bool canShare(const Picture& picture, int width, int height);
+    // Plays a recorded picture of the content onto the background unless it was played there already;
+    // whether it played.
+    bool playOnBackground(CanvasContent& content) const;
     // Composes the picture into the canvas's own image, as it was before anything was drawn.
     void restorePicture();
     void fitToImage();

@@ -7,14 +7,7 @@
 namespace lumbra {
 namespace {
 
-// An edge from its upper end to its lower one; `direction` is +1 when it was drawn downward.
-struct Edge {
-    double topY, bottomY;
-    double topX, slope;  // x at topY, and dx / dy
-    int direction;
-    std::int64_t firstRow, lastRow;  // the rows y with topY <= y < bottomY
-};
-
+template <class Edge>
 std::vector<Edge> edgesOf(std::span<const RealPoint> points, std::span<const int> counts) {
     std::vector<Edge> edges;
     std::size_t start = 0;
@@ -35,52 +28,67 @@ std::vector<Edge> edgesOf(std::span<const RealPoint> points, std::span<const int
     return edges;
 }
 
-struct Crossing {
-    double x;
-    int direction;
-};
-
 }  // namespace
 
-void addPolygonInterior(RowSpans& into, std::span<const RealPoint> points, std::span<const int> counts,
-                        FillRule rule) {
-    std::vector<Edge> edges = edgesOf(points, counts);
-    std::sort(edges.begin(), edges.end(),
+PolygonScan::PolygonScan(std::span<const RealPoint> points, std::span<const int> counts, FillRule rule)
+    : rule_(rule), edges_(edgesOf<Edge>(points, counts)) {
+    std::sort(edges_.begin(), edges_.end(),
               [](const Edge& a, const Edge& b) { return a.firstRow < b.firstRow; });
-    std::vector<const Edge*> active;
-    std::vector<Crossing> crossings;
+}
+
+void PolygonScan::addRows(RowSpans& into) {
     const std::int64_t first = into.firstRow(), last = into.lastRow();
     // Edges that began above the first row and reach it are active from the start.
-    for (const Edge& edge : edges)
-        if (edge.firstRow < first && edge.lastRow >= first) active.push_back(&edge);
-    std::size_t next =
-        std::size_t(std::lower_bound(edges.begin(), edges.end(), first,
-                                     [](const Edge& e, std::int64_t row) { return e.firstRow < row; }) -
-                    edges.begin());
+    for (; next_ < edges_.size() && edges_[next_].firstRow < first; ++next_)
+        if (edges_[next_].lastRow >= first) active_.push_back(&edges_[next_]);
     for (std::int64_t y = first; y <= last; ++y) {
-        while (next < edges.size() && edges[next].firstRow == y) active.push_back(&edges[next++]);
-        std::erase_if(active, [y](const Edge* edge) { return edge->lastRow < y; });
-        if (active.empty()) {
-            if (next == edges.size()) break;
-            y = std::max(y, edges[next].firstRow - 1);
+        while (next_ < edges_.size() && edges_[next_].firstRow == y) active_.push_back(&edges_[next_++]);
+        std::erase_if(active_, [y](const Edge* edge) { return edge->lastRow < y; });
+        if (active_.empty()) {
+            if (next_ == edges_.size()) break;
+            y = std::max(y, std::min(edges_[next_].firstRow, last + 1) - 1);
             continue;
         }
-        crossings.clear();
-        for (const Edge* edge : active)
-            crossings.push_back({edge->topX + (double(y) - edge->topY) * edge->slope, edge->direction});
-        std::sort(crossings.begin(), crossings.end(),
-                  [](const Crossing& a, const Crossing& b) { return a.x < b.x; });
+        crossings_.clear();
+        for (const Edge* edge : active_)
+            crossings_.push_back({edge->topX + (double(y) - edge->topY) * edge->slope, edge});
+        sortCrossings();
+        // The next row finds its crossings in this order, nearly sorted.
+        for (std::size_t i = 0; i < crossings_.size(); ++i) active_[i] = crossings_[i].edge;
         // The pixels from one crossing to the next lie inside or outside together: x with xa <= x < xb.
         int winding = 0;
-        for (std::size_t i = 0; i + 1 < crossings.size(); ++i) {
-            winding += rule == FillRule::Winding ? crossings[i].direction : 1;
-            const bool inside = rule == FillRule::Winding ? winding != 0 : winding % 2 != 0;
+        for (std::size_t i = 0; i + 1 < crossings_.size(); ++i) {
+            winding += rule_ == FillRule::Winding ? crossings_[i].edge->direction : 1;
+            const bool inside = rule_ == FillRule::Winding ? winding != 0 : winding % 2 != 0;
             if (!inside) continue;
-            const double left = std::ceil(crossings[i].x), right = std::ceil(crossings[i + 1].x) - 1;
+            const double left = std::ceil(crossings_[i].x), right = std::ceil(crossings_[i + 1].x) - 1;
             if (left <= right) into.add(y, {clampToFar(left), clampToFar(right)});
         }
     }
     into.normalise();
+}
+
+// The active edges keep their order from row to row unless they cross, so the crossings come nearly
+// sorted and moving each one back to its place costs about their number; edges that cross in great
+// numbers (more moves than eight a crossing) are sorted as a whole instead.
+void PolygonScan::sortCrossings() {
+    const std::size_t count = crossings_.size(), movesAllowed = 8 * count + 64;
+    std::size_t moves = 0;
+    for (std::size_t i = 1; i < count && moves <= movesAllowed; ++i) {
+        const Crossing moving = crossings_[i];
+        std::size_t at = i;
+        for (; at > 0 && crossings_[at - 1].x > moving.x && moves <= movesAllowed; --at, ++moves)
+            crossings_[at] = crossings_[at - 1];
+        crossings_[at] = moving;
+    }
+    if (moves > movesAllowed)
+        std::sort(crossings_.begin(), crossings_.end(),
+                  [](const Crossing& a, const Crossing& b) { return a.x < b.x; });
+}
+
+void addPolygonInterior(RowSpans& into, std::span<const RealPoint> points, std::span<const int> counts,
+                        FillRule rule) {
+    PolygonScan(points, counts, rule).addRows(into);
 }
 
 }  // namespace lumbra

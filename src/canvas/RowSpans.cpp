@@ -34,6 +34,37 @@ void replaceWithSpare(std::vector<RowSpan>& spans) {
     if (filled.capacity() > kKeptSpans) std::vector<RowSpan>().swap(filled);
 }
 
+// A row's spans by their left ends: a few by comparing, many (the outline of a polygon whose thousands
+// of edges all cross the row) by their left ends' bytes from the lowest, one counting pass for each byte
+// that their range needs, in time proportional to their number.
+void sortRow(RowSpan* first, RowSpan* last) {
+    const std::size_t count = std::size_t(last - first);
+    if (count < 256) {
+        std::sort(first, last, before);
+        return;
+    }
+    const auto [low, high] = std::minmax_element(
+        first, last, [](const RowSpan& a, const RowSpan& b) { return a.span.left < b.span.left; });
+    const std::int64_t origin = low->span.left;
+    const std::uint64_t range = std::uint64_t(high->span.left - origin);
+    thread_local std::vector<RowSpan> buffer;
+    buffer.resize(count);
+    RowSpan* from = first;
+    RowSpan* to = buffer.data();
+    for (int shift = 0; shift < 64 && (range >> shift) != 0; shift += 8) {
+        std::size_t starts[257] = {};
+        const auto digit = [&](const RowSpan& part) {
+            return std::size_t(std::uint64_t(part.span.left - origin) >> shift & 0xFF);
+        };
+        for (std::size_t i = 0; i < count; ++i) ++starts[digit(from[i]) + 1];
+        for (std::size_t d = 1; d <= 256; ++d) starts[d] += starts[d - 1];
+        for (std::size_t i = 0; i < count; ++i) to[starts[digit(from[i])]++] = from[i];
+        std::swap(from, to);
+    }
+    if (from != first) std::copy(from, from + count, first);
+    if (buffer.capacity() > std::size_t(1) << 16) std::vector<RowSpan>().swap(buffer);
+}
+
 // Spans arrive in runs along the rows (the edges of an outline, one after another), up or down: they are
 // put in order of rows by counting, in time proportional to their number and their rows, and then each
 // row's spans by their left ends. A row usually has few, but a metafile's polygon may give one row
@@ -50,8 +81,7 @@ void sortByRows(std::vector<RowSpan>& spans, std::int64_t first, std::int64_t la
     // Each start now stands where its row ends.
     std::size_t rowStart = 0;
     for (std::size_t row = 0; row < rows; ++row) {
-        std::sort(sorted.begin() + std::ptrdiff_t(rowStart), sorted.begin() + std::ptrdiff_t(starts[row]),
-                  before);
+        sortRow(sorted.data() + rowStart, sorted.data() + starts[row]);
         rowStart = starts[row];
     }
     replaceWithSpare(spans);

@@ -5,6 +5,7 @@
 namespace lumbra {
 
 void SpanPainter::paint(std::int64_t y, std::int64_t left, std::int64_t right) {
+    if (!gathered_) surface_.countWork(1, 0);
     if (y < 0 || y >= surface_.height()) return;
     left = std::max<std::int64_t>(left, 0);
     right = std::min<std::int64_t>(right, surface_.width() - 1);
@@ -47,6 +48,7 @@ void SpanPainter::paint(std::span<const RowSpan> spans) {
     const std::int64_t width = surface_.width(), height = surface_.height();
     std::uint32_t* const bits = surface_.bits();
     std::int64_t minX = minX_, maxX = maxX_, minY = minY_, maxY = maxY_;
+    std::uint64_t pixels = 0;
     for (const RowSpan& part : spans) {
         const std::int64_t y = part.y;
         if (y < 0 || y >= height) continue;
@@ -54,6 +56,7 @@ void SpanPainter::paint(std::span<const RowSpan> spans) {
         const std::int64_t right = std::min<std::int64_t>(part.span.right, width - 1);
         if (left > right) continue;
         combineRow(bits + std::size_t(y) * std::size_t(width), y, left, right);
+        pixels += std::uint64_t(right - left + 1);
         minX = std::min(minX, left);
         maxX = std::max(maxX, right);
         minY = std::min(minY, y);
@@ -63,10 +66,12 @@ void SpanPainter::paint(std::span<const RowSpan> spans) {
     maxX_ = maxX;
     minY_ = minY;
     maxY_ = maxY;
+    surface_.countWork(spans.size(), pixels);
 }
 
 void SpanPainter::combine(std::int64_t y, std::int64_t left, std::int64_t right) {
     combineRow(surface_.bits() + std::size_t(y) * std::size_t(surface_.width()), y, left, right);
+    surface_.countWork(0, std::uint64_t(right - left + 1));
     minX_ = std::min(minX_, left);
     maxX_ = std::max(maxX_, right);
     minY_ = std::min(minY_, y);

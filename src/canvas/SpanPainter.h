@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 
@@ -27,6 +28,11 @@ public:
 
     int width() const { return surface_.width(); }
     int height() const { return surface_.height(); }
+    // The rows it takes: those of the surface, and of the gathered spans when it gathers.
+    std::int64_t firstRow() const { return gathered_ ? std::max<std::int64_t>(gathered_->firstRow(), 0) : 0; }
+    std::int64_t lastRow() const {
+        return gathered_ ? std::min<std::int64_t>(gathered_->lastRow(), height() - 1) : height() - 1;
+    }
 
     // Pixels left..right (both included) of row y, as far as they lie on the surface.
     void paint(std::int64_t y, std::int64_t left, std::int64_t right);

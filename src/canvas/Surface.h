@@ -44,6 +44,13 @@ struct BlitTarget {
 
 class Surface;
 
+// What the primitives have combined into a surface: the spans they were given, on the surface or not,
+// and the pixels they combined. A player of recorded drawing keeps within a budget by it.
+struct DrawingWork {
+    std::uint64_t spans = 0;
+    std::uint64_t pixels = 0;
+};
+
 // The part of a picture that a blit reads: width x height pixels from (x, y), which may reach beyond
 // the picture (those pixels are not read and their targets left alone). Signs mirror as BlitTarget's do.
 struct BlitSource {
@@ -85,6 +92,13 @@ public:
     }
     void fill(std::uint32_t colour);
 
+    // The drawing done on this surface so far (copies and moves of its pixels leave it as it is).
+    const DrawingWork& work() const { return work_; }
+    void countWork(std::uint64_t spans, std::uint64_t pixels) {
+        work_.spans += spans;
+        work_.pixels += pixels;
+    }
+
     // A segment from (x1, y1) to (x2, y2): the start pixel drawn, the end pixel not (width 1); wider
     // pens cover the band along it plus a round cap at each end. Nothing when the ends round to one pixel.
     PixelRect line(float x1, float y1, float x2, float y2, const Pen& pen);
@@ -123,6 +137,7 @@ private:
     int width_ = 0;
     int height_ = 0;
     std::vector<std::uint32_t, UnfilledAllocator<std::uint32_t>> pixels_;
+    DrawingWork work_;
 };
 
 }  // namespace lumbra

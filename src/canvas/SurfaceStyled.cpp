@@ -1,5 +1,6 @@
-// The shapes that a ShapeStyle draws, and blits: the primitives that metafiles need beyond the canvas's own.
+// The shapes that a ShapeStyle draws: primitives that metafiles need beyond the canvas's own.
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 
@@ -7,6 +8,7 @@
 #include "canvas/CircleShape.h"
 #include "canvas/PenOutline.h"
 #include "canvas/PolygonFill.h"
+#include "canvas/ShapeBands.h"
 #include "canvas/SpanPainter.h"
 #include "canvas/Surface.h"
 
@@ -59,49 +61,47 @@ PixelRect paintShape(Surface& surface, const ShapeStyle& style, const RowSpans* 
 
 ShapePen outlinePen(const ShapeStyle& style) { return style.pen.value_or(ShapePen{}); }
 
-// The source column (or row) that target offset i of n falls on, mirrored when the signs differ.
-std::int64_t sourceIndex(std::int64_t i, std::int64_t targetSize, std::int64_t sourceStart,
-                         std::int64_t sourceSize) {
-    const std::int64_t n = std::abs(targetSize), m = std::abs(sourceSize);
-    std::int64_t at = (2 * i + 1) * m / (2 * n);
-    if ((targetSize < 0) != (sourceSize < 0)) at = m - 1 - at;
-    return std::min(sourceStart, sourceStart + sourceSize) + at;
-}
-
 }  // namespace
 
 PixelRect Surface::polyline(std::span<const PixelPoint> points, const ShapeStyle& style) {
     if (!style.pen) return {};
     const ShapePen pen = outlinePen(style);
-    RowSpans drawn = rowsFor(*this, points, penMargin(style));
-    RowSpans gaps(drawn.firstRow(), drawn.lastRow());
-    addPenOutline(*this, drawn, &gaps, points, false, pen.width, pen.dash);
-    finishOutline(drawn, gaps);
-    return paintShape(*this, style, &drawn, &gaps, nullptr);
+    const RowSpans rows = rowsFor(*this, points, penMargin(style));
+    const int chain = int(std::min<std::size_t>(points.size(), INT32_MAX));
+    const std::uint64_t spans = rowsReached(points, std::span(&chain, 1), false, penMargin(style), height());
+    return paintInBands(rows.firstRow(), rows.lastRow(), spans, [&](std::int64_t first, std::int64_t last) {
+        RowSpans drawn(first, last), gaps(first, last);
+        addPenOutline(*this, drawn, &gaps, points, false, pen.width, pen.dash);
+        finishOutline(drawn, gaps);
+        return paintShape(*this, style, &drawn, &gaps, nullptr);
+    });
 }
 
 PixelRect Surface::polygons(std::span<const PixelPoint> points, std::span<const int> counts, FillRule rule,
                             const ShapeStyle& style) {
-    RowSpans inside = rowsFor(*this, points, penMargin(style));
-    RowSpans drawn(inside.firstRow(), inside.lastRow());
-    RowSpans gaps(inside.firstRow(), inside.lastRow());
+    const RowSpans rows = rowsFor(*this, points, penMargin(style));
+    std::vector<RealPoint> corners;
     if (style.brush) {
-        std::vector<RealPoint> corners;
         corners.reserve(points.size());
         for (const PixelPoint& p : points) corners.push_back({double(p.x), double(p.y)});
-        addPolygonInterior(inside, corners, counts, rule);
     }
-    if (style.pen) {
-        std::size_t start = 0;
-        for (const int count : counts) {
-            if (count <= 0 || start + std::size_t(count) > points.size()) break;
-            addPenOutline(*this, drawn, &gaps, points.subspan(start, std::size_t(count)), true,
-                          style.pen->width, style.pen->dash);
-            start += std::size_t(count);
+    PolygonScan scan(corners, counts, rule);
+    const std::uint64_t spans = rowsReached(points, counts, true, penMargin(style), height());
+    return paintInBands(rows.firstRow(), rows.lastRow(), spans, [&](std::int64_t first, std::int64_t last) {
+        RowSpans inside(first, last), drawn(first, last), gaps(first, last);
+        if (style.brush) scan.addRows(inside);
+        if (style.pen) {
+            std::size_t start = 0;
+            for (const int count : counts) {
+                if (count <= 0 || start + std::size_t(count) > points.size()) break;
+                addPenOutline(*this, drawn, &gaps, points.subspan(start, std::size_t(count)), true,
+                              style.pen->width, style.pen->dash);
+                start += std::size_t(count);
+            }
+            finishOutline(drawn, gaps);
         }
-        finishOutline(drawn, gaps);
-    }
-    return paintShape(*this, style, &drawn, &gaps, &inside);
+        return paintShape(*this, style, &drawn, &gaps, &inside);
+    });
 }
 
 PixelRect Surface::ellipse(PixelPoint corner1, PixelPoint corner2, const ShapeStyle& style) {
@@ -149,59 +149,6 @@ PixelRect Surface::fill(const ClipRegion& region, const Brush& brush, int drawMo
         for (std::int64_t y = first; y <= last; ++y) painter.paint(y, box.left, box.right - 1);
     }
     return painter.touched();
-}
-
-// Target pixel (x, y) of the box reads the source pixel at the same fraction of the source's box,
-// taken at the centre of the target pixel: columns c of n read source column floor((2c + 1) m / 2n).
-PixelRect Surface::blit(const BlitTarget& target, const BlitSource& source, TernaryOp op, const Brush* brush,
-                        const ClipRegion* clip) {
-    if (target.width == 0 || target.height == 0) return {};
-    const bool readsSource = op.usesSource();
-    if (readsSource && (!source.pixels || source.width == 0 || source.height == 0)) return {};
-    const std::int64_t left = std::min(target.x, target.x + target.width);
-    const std::int64_t top = std::min(target.y, target.y + target.height);
-    const PixelBox box =
-        PixelBox{left, top, left + std::abs(target.width), top + std::abs(target.height)}.intersected(
-            {0, 0, width(), height()});
-    if (box.isEmpty()) return {};
-    const bool readsPattern = op.usesPattern() && brush;
-    const Brush black = Brush::solid(0);
-    const Brush& pattern = brush ? *brush : black;
-    std::int64_t minX = INT64_MAX, maxX = INT64_MIN, minY = INT64_MAX, maxY = INT64_MIN;
-    std::uint32_t lastPattern = 0, lastSource = 0;
-    RasterOp pixelOp = op.reduce(0, 0);
-    for (std::int64_t y = box.top; y < box.bottom; ++y) {
-        std::int64_t sy = 0;
-        if (readsSource) {
-            sy = sourceIndex(y - top, target.height, source.y, source.height);
-            if (sy < 0 || sy >= source.pixels->height()) continue;
-        }
-        std::uint32_t* row = bits() + std::size_t(y) * std::size_t(width());
-        for (std::int64_t x = box.left; x < box.right; ++x) {
-            if (clip && !clip->contains(x, y)) continue;
-            if (readsPattern && !pattern.shownAt(x, y)) continue;
-            std::uint32_t s = 0;
-            if (readsSource) {
-                const std::int64_t sx = sourceIndex(x - left, target.width, source.x, source.width);
-                if (sx < 0 || sx >= source.pixels->width()) continue;
-                s = source.pixels->pixel(int(sx), int(sy));
-            }
-            // Neighbours mostly share their pattern and source colours: the reduced operation is kept.
-            const std::uint32_t p = readsPattern ? pattern.colourAt(x, y) : 0;
-            if (p != lastPattern || s != lastSource) {
-                lastPattern = p;
-                lastSource = s;
-                pixelOp = op.reduce(p, s);
-            }
-            row[x] = (row[x] & pixelOp.keep) ^ pixelOp.flip;
-            minX = std::min(minX, x);
-            maxX = std::max(maxX, x);
-            minY = std::min(minY, y);
-            maxY = std::max(maxY, y);
-        }
-    }
-    if (minX > maxX) return {};
-    return {int(minX), int(minY), int(maxX - minX + 1), int(maxY - minY + 1)};
 }
 
 }  // namespace lumbra

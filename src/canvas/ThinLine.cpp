@@ -11,8 +11,11 @@ void paintThinLine(SpanPainter& painter, PixelPoint from, PixelPoint to) {
     const bool xMajor = std::abs(to.x - from.x) >= std::abs(to.y - from.y);
     const auto major = [xMajor](PixelPoint p) { return xMajor ? p.x : p.y; };
     const auto minor = [xMajor](PixelPoint p) { return xMajor ? p.y : p.x; };
-    const Int128 majorSize = xMajor ? painter.width() : painter.height();
-    const Int128 minorSize = xMajor ? painter.height() : painter.width();
+    // The steps whose pixel lies on the columns of the surface and the rows the painter takes.
+    const Int128 majorFirst = xMajor ? 0 : painter.firstRow();
+    const Int128 majorLast = xMajor ? painter.width() - 1 : painter.lastRow();
+    const Int128 minorFirst = xMajor ? painter.firstRow() : 0;
+    const Int128 minorLast = xMajor ? painter.lastRow() : painter.width() - 1;
 
     // Step i (0 <= i < d) is at major0 + direction * i, minor0 + floor((2 * rise * i + d - 1) / (2 * d)).
     const Int128 major0 = major(from);
@@ -23,8 +26,8 @@ void paintThinLine(SpanPainter& painter, PixelPoint from, PixelPoint to) {
     const Int128 direction = run < 0 ? -1 : 1;
 
     IntRange steps{0, d - 1};
-    steps.restrict(direction, -major0, majorSize - 1 - major0);
-    steps.restrict(2 * rise, -2 * d * minor0 - d + 1, 2 * d * (minorSize - minor0) - d);
+    steps.restrict(direction, majorFirst - major0, majorLast - major0);
+    steps.restrict(2 * rise, 2 * d * (minorFirst - minor0) - d + 1, 2 * d * (minorLast + 1 - minor0) - d);
     if (steps.isEmpty()) return;
 
     const Int128 numerator = 2 * rise * steps.first + d - 1;

@@ -34,9 +34,9 @@ std::size_t UndoHistory::Step::ownBytes() const {
 }
 
 std::size_t UndoHistory::heldBytes() const {
-    // A picture's pixels are shared by every copy of the picture: the steps that hold it count them once,
-    // and only when the history's own copies are all there are (the canvas showing the picture keeps it
-    // whatever the history does).
+    // A picture's pixels, or a recording's as played (the recording itself is its few bytes), are shared
+    // by every copy of the picture: the steps that hold them count them once, and only when the history's
+    // own copies are all there are (the canvas showing the picture keeps it whatever the history does).
     struct Holders {
         const Picture* picture;
         long inHistory = 0;
@@ -45,9 +45,10 @@ std::size_t UndoHistory::heldBytes() const {
     std::unordered_map<const Surface*, Holders> pictures;
     const auto note = [&pictures](const Step& step, bool undoable) {
         if (!step.isContent) return;
-        const Surface* pixels = step.content.picture.sharedPixels();
+        const Picture& shown = step.content.shown();
+        const Surface* pixels = shown.sharedPixels();
         if (pixels == nullptr) return;
-        Holders& holders = pictures.try_emplace(pixels, Holders{&step.content.picture}).first->second;
+        Holders& holders = pictures.try_emplace(pixels, Holders{&shown}).first->second;
         ++holders.inHistory;
         holders.undoable = holders.undoable || undoable;
     };
@@ -215,9 +216,7 @@ bool UndoHistory::apply(Step& step, Surface& image, CanvasContent& content, bool
             std::for_each(step.records.begin(), step.records.end(), [&](Record& r) { apply(r, image); });
         return false;
     }
-    std::swap(step.content.picture, content.picture);
-    std::swap(step.content.image, content.image);
-    std::swap(step.content.sharesPicture, content.sharesPicture);
+    std::swap(step.content, content);
     return true;
 }
 

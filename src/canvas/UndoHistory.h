@@ -15,11 +15,26 @@
 namespace lumbra {
 
 // What a change of picture replaces on the canvas: the picture, the image drawn on it, and whether the
-// image is the picture's own pixels. A step that holds one swaps it with the canvas's.
+// image is the pixels of the picture as shown. A recorded picture is shown as it played once onto the
+// background `playedOn`: erasing, undoing and composing again restore those pixels and never play it
+// again. A step that holds one swaps it with the canvas's.
 struct CanvasContent {
     Picture picture;
+    Picture played;  // opaque pixels, for a recorded picture only
+    std::uint32_t playedOn = 0;
     Surface image;
     bool sharesPicture = false;
+
+    // What the canvas composes under the drawing: the picture, or its recording as played.
+    const Picture& shown() const { return picture.isRecording() ? played : picture; }
+    // The same picture, as played, and no image yet.
+    CanvasContent withoutImage() const {
+        CanvasContent content;
+        content.picture = picture;
+        content.played = played;
+        content.playedOn = playedOn;
+        return content;
+    }
 };
 
 // The canvas's undo and redo. A drawing step keeps what it needs to take back each primitive it drew, in

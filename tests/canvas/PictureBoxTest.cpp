@@ -63,6 +63,43 @@ TEST_F(PictureBoxTest, AnOpaquePictureIsTheImageUntilTheFirstDrawingCopiesItOnce
     EXPECT_TRUE(sameImage(canvas.image(), picture.pixels())) << "Cls restores the picture exactly";
 }
 
+// A recording that inverts its top row, so that what it leaves depends on what it was played on, and
+// counts its plays.
+class CountedRecording : public PictureRecording {
+public:
+    void play(Surface& target) const override {
+        ++plays;
+        for (int x = 0; x < target.width(); ++x) target.setPixel(x, 0, target.pixel(x, 0) ^ 0xFFFFFFu);
+    }
+    mutable int plays = 0;
+};
+
+TEST_F(PictureBoxTest, ARecordingPlaysOnceAndErasingRestoresWhatItLeftWithoutPlayingIt) {
+    const auto recording = std::make_shared<CountedRecording>();
+    canvas.setBackColor(Colour(0x0000FF));  // red, as the program writes colours
+    canvas.setPicture(Picture(recording, 6, 4));
+    ASSERT_EQ(recording->plays, 1);
+    EXPECT_EQ(canvas.image().pixel(0, 0) & 0xFFFFFFu, 0x00FFFFu) << "inverted red: it met the background";
+    EXPECT_EQ(canvas.image().pixel(0, 1) & 0xFFFFFFu, 0xFF0000u);
+    EXPECT_TRUE(canvas.sharesPicturePixels()) << "the played pixels are the image until drawn on";
+    const Surface opened = canvas.image();
+
+    for (int round = 0; round < 3; ++round) {
+        canvas.line(0, 0, 5, 3);
+        canvas.cls();
+        EXPECT_TRUE(sameImage(canvas.image(), opened)) << "round " << round;
+    }
+    canvas.undo();
+    canvas.redo();
+    canvas.setBackColor(Colour(0x0000FF));
+    EXPECT_EQ(recording->plays, 1) << "erasing, undoing and the same background never play it again";
+
+    canvas.setBackColor(Colour(0x00FF00));
+    EXPECT_EQ(recording->plays, 2) << "another background: played on it";
+    EXPECT_EQ(canvas.image().pixel(0, 0) & 0xFFFFFFu, 0xFF00FFu);
+    EXPECT_EQ(canvas.image().pixel(0, 1) & 0xFFFFFFu, 0x00FF00u);
+}
+
 TEST_F(PictureBoxTest, ATranslucentPictureGetsAnImageOfItsOwnComposedOnTheBackground) {
     Surface pixels(3, 1);
     pixels.setPixel(0, 0, 0xFF112233u);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "MetafileWriter.h"
+#include "canvas/PictureBox.h"
 #include "canvas/Surface.h"
 #include "pictures/PictureLoader.h"
 #include "pictures/metafile/MetafileRecords.h"
@@ -359,6 +360,34 @@ TEST(MetafileTest, APictureEndsAtItsSizeOnALargerCanvas) {
     EXPECT_EQ(canvas.pixel(kWidth - 1, kHeight - 1) & 0xFFFFFF, kBrushColour);
     for (const auto& [x, y] : {std::pair{kWidth, 5}, {5, kHeight}, {kWidth + 10, kHeight + 10}})
         EXPECT_EQ(canvas.pixel(x, y) & 0xFFFFFF, kBackground) << x << ", " << y;
+}
+
+// The budget of a 64 x 64 picture is 32 x 4096 + 2^24 = 16908288. An inversion of the whole picture
+// combines 4096 pixels in 64 spans of 32 each: it costs 6144, so after the 2752nd the budget is spent to
+// the last unit, the 2753rd still plays, and the rest do not. An odd number of inversions leaves the
+// picture inverted.
+TEST(MetafileTest, APlayStopsOnceItsBudgetIsSpentKeepingWhatItDrew) {
+    constexpr std::uint32_t kDestinationInversion = 0x00550009;
+    MetafileWriter writer = MetafileWriter::placeable(64, 64);
+    for (int i = 0; i < 3000; ++i)
+        writer.record(kPatBlt, {std::int32_t(kDestinationInversion & 0xFFFF),
+                                std::int32_t(kDestinationInversion >> 16), 64, 64, 0, 0});
+    const Surface surface = played(writer.bytes());
+    EXPECT_EQ(surface.pixel(0, 0) & 0xFFFFFF, ~kBackground & 0xFFFFFF) << "2753 inversions, not 3000";
+    EXPECT_EQ(surface.pixel(63, 63) & 0xFFFFFF, ~kBackground & 0xFFFFFF);
+}
+
+// Erasing the drawing on an opened metafile restores what it played when opened, from its pixels.
+TEST(MetafileTest, ErasingOnTheCanvasRestoresThePlayedPixelsWithoutPlayingAgain) {
+    MetafileWriter writer = withPenAndBrush(3, 10);
+    writer.record(kEllipse, {25, 35, 4, 5}).record(kPolygon, starWords());
+    PictureBox canvas;
+    canvas.setPicture(readPicture(writer.bytes()));
+    const Surface opened = canvas.image();
+    canvas.line(0, 0, kWidth, kHeight, Colour::rgb(255, 0, 0), PictureBox::LineShape::FilledBox);
+    canvas.cls();
+    EXPECT_TRUE(canvas.sharesPicturePixels()) << "the image is the played pixels again";
+    EXPECT_EQ(differingPixels(canvas.image(), opened), 0);
 }
 
 std::vector<std::uint8_t> recordHead(std::uint32_t words, std::uint16_t function) {

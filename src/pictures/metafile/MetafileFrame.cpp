@@ -54,10 +54,10 @@ Frame frameOf(const Metafile& metafile) {
     int mode = Mapping::Text;
     std::optional<RealPoint> extent;
     metafile.forEachRecord([&](const Record& record) {
-        if (extent) return;
         if (record.function == kSetMapMode && record.params.size() >= 1) mode = record.params.signedWord(0);
         if (record.function == kSetWindowExt && record.params.size() >= 2)
             extent = RealPoint{double(record.params.signedWord(1)), double(record.params.signedWord(0))};
+        return !extent;
     });
     if (!extent) raiseError(kInvalidPicture);
     const ModeUnit unit = unitOf(mode);

@@ -102,22 +102,33 @@ PenDash dashOf(int style) {
 
 void playMetafile(const Metafile& metafile, const Frame& frame, Surface& target) {
     Player player(metafile, frame, target);
-    metafile.forEachRecord([&](const Record& record) { player.play(record); });
+    metafile.forEachRecord([&](const Record& record) { return player.play(record); });
 }
 
 Player::Player(const Metafile& metafile, const Frame& frame, Surface& target)
-    : frame_(frame), target_(target), objects_(metafile.objectCount) {
+    : frame_(frame),
+      target_(target),
+      objects_(metafile.objectCount),
+      budget_(frame.width, frame.height),
+      before_(target.work()) {
     dc_.mapping.windowOrigin = frame.windowOrigin;
     dc_.mapping.windowExtent = frame.windowExtent;
     dc_.mapping.viewportExtent = {double(frame.width), double(frame.height)};
     resetClip();
 }
 
-void Player::play(const Record& record) {
+bool Player::play(const Record& record) {
     const auto known = std::find_if(std::begin(kKnown), std::end(kKnown),
                                     [&](const Known& k) { return k.function == record.function; });
-    if (known == std::end(kKnown) || record.params.size() < known->words) return;
-    known->play(*this, record);
+    if (known != std::end(kKnown) && record.params.size() >= known->words) known->play(*this, record);
+    return ++records_ < PlayBudget::kRecords && affords(0);
+}
+
+bool Player::affords(std::uint64_t planned) {
+    const DrawingWork& now = target_.work();
+    const std::uint64_t spent = PlayBudget::costOf({now.spans - before_.spans, now.pixels - before_.pixels});
+    spent_ = spent_ || !budget_.allows(spent, planned);
+    return !spent_;
 }
 
 ShapeStyle Player::shapeStyle(bool filled) const {

@@ -6,20 +6,26 @@
 #include "pictures/metafile/DeviceContext.h"
 #include "pictures/metafile/MetafileFrame.h"
 #include "pictures/metafile/MetafileReader.h"
+#include "pictures/metafile/PlayBudget.h"
 
 namespace lumbra::metafile {
 
 // Plays a metafile's records onto a surface that holds the picture's background, from its top left
 // corner, with the device-context state the records expect. Records it does not know, and records too
 // short for what they must hold, are skipped; objects that a record names and the table does not hold
-// are nothing (a selection is ignored, a drawing that needs one is skipped).
+// are nothing (a selection is ignored, a drawing that needs one is skipped). Playing stops where the
+// records have spent the budget (see PlayBudget.h), keeping what they drew.
 void playMetafile(const Metafile& metafile, const Frame& frame, Surface& target);
 
 // The part of the player that records share: the state and the ways from it to the surface's terms.
 class Player {
 public:
     Player(const Metafile& metafile, const Frame& frame, Surface& target);
-    void play(const Record& record);
+    // Plays the record; whether the budget lets the next one play.
+    bool play(const Record& record);
+    // Whether the budget has room for a drawing that will cost at least `planned` (see PlayBudget.h).
+    // When it has not, playing ends here.
+    bool affords(std::uint64_t planned);
 
     // ---- What the records see ----
     Surface& target() { return target_; }
@@ -53,6 +59,10 @@ private:
     DeviceContext dc_;
     std::vector<DeviceContext> saved_;
     ObjectTable objects_;
+    PlayBudget budget_;
+    DrawingWork before_;  // what the surface had counted before the play
+    std::uint64_t records_ = 0;
+    bool spent_ = false;
 };
 
 // The records, grouped by what they do; each takes the parameters of a record long enough for it.

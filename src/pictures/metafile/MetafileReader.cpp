@@ -45,7 +45,10 @@ Metafile readMetafile(std::span<const std::uint8_t> bytes) {
     metafile.objectCount = int(le16(bytes, at + 10));
     metafile.records = bytes.subspan(at + kHeaderBytes);
     bool anyRecord = false;
-    metafile.forEachRecord([&](const Record&) { anyRecord = true; });
+    metafile.forEachRecord([&](const Record&) {
+        anyRecord = true;
+        return false;
+    });
     if (!anyRecord) raiseError(kInvalidPicture);
     return metafile;
 }

@@ -49,8 +49,9 @@ struct Metafile {
     int objectCount = 0;
     std::span<const std::uint8_t> records;  // from the first record to the end of the file
 
-    // Calls visit(record) for each record in order, up to the end record or the first record whose size
-    // (in words, its 6-byte head included) is below 3 or runs past the end of the file.
+    // Calls visit(record) for each record in order, up to the end record, the first record whose size
+    // (in words, its 6-byte head included) is below 3 or runs past the end of the file, or the first
+    // visit that returns false.
     template <class Visit>
     void forEachRecord(Visit visit) const;
 };
@@ -72,7 +73,7 @@ void Metafile::forEachRecord(Visit visit) const {
         const std::uint16_t function = head.word(2);
         if (function == 0 || words < kHeadBytes / 2 || words * 2 > records.size() - at) return;
         const std::size_t length = std::size_t(words) * 2;
-        visit(Record{function, Params(records.subspan(at + kHeadBytes, length - kHeadBytes))});
+        if (!visit(Record{function, Params(records.subspan(at + kHeadBytes, length - kHeadBytes))})) return;
         at += length;
     }
 }

@@ -1,8 +1,10 @@
 // Records that draw lines and shapes with the selected pen and brush.
 #include <algorithm>
+#include <climits>
 #include <vector>
 
 #include "canvas/EllipsePath.h"
+#include "canvas/ShapeBands.h"
 #include "pictures/metafile/FloodFill.h"
 #include "pictures/metafile/MetafilePlayer.h"
 #include "pictures/metafile/MetafileRecords.h"
@@ -39,9 +41,32 @@ std::vector<PixelPoint> rounded(const std::vector<RealPoint>& points) {
     return pixels;
 }
 
+// A chain costs at least a span on each row that each of its segments, widened by the pen, reaches.
+// That is known before the scan, so a polygon of thousands of tall edges that the budget cannot pay for
+// is never scanned.
+bool affordsChains(Player& player, std::span<const PixelPoint> points, std::span<const int> counts,
+                   bool closed, const ShapeStyle& style) {
+    const std::uint64_t spans =
+        rowsReached(points, counts, closed, style.pen ? style.pen->width : 1, player.target().height());
+    return player.affords(spans * PlayBudget::kSpanCost);
+}
+
+void polyline(Player& player, const std::vector<PixelPoint>& points) {
+    const ShapeStyle style = player.shapeStyle(false);
+    const int count = int(std::min<std::size_t>(points.size(), INT32_MAX));
+    if (affordsChains(player, points, std::span(&count, 1), false, style))
+        player.target().polyline(points, style);
+}
+
+void fillPolygons(Player& player, const std::vector<PixelPoint>& points, std::span<const int> counts) {
+    const ShapeStyle style = player.shapeStyle(true);
+    if (affordsChains(player, points, counts, true, style))
+        player.target().polygons(points, counts, player.dc().fillRule, style);
+}
+
 void polygon(Player& player, const std::vector<PixelPoint>& points) {
     const int count = int(points.size());
-    player.target().polygons(points, std::span(&count, 1), player.dc().fillRule, player.shapeStyle(true));
+    fillPolygons(player, points, std::span(&count, 1));
 }
 
 void lineTo(Player& player, const Params& p) {
@@ -62,7 +87,7 @@ void polyPolygon(Player& player, const Params& p) {
     }
     const std::vector<PixelPoint> points = pointsAt(player, p, 1 + polygons, total);
     if (points.size() < total) return;
-    player.target().polygons(points, counts, player.dc().fillRule, player.shapeStyle(true));
+    fillPolygons(player, points, counts);
 }
 
 // A box with a 1-pixel solid pen, or none, is the commonest shape of a metafile, and its pixels are
@@ -135,7 +160,7 @@ void arcShape(Player& player, const Params& p, std::uint16_t function) {
     std::vector<RealPoint> curve = turned ? ellipseArc(*box, end, start) : ellipseArc(*box, start, end);
     if (turned) std::reverse(curve.begin(), curve.end());
     if (function == kArc) {
-        player.target().polyline(rounded(curve), player.shapeStyle(false));
+        polyline(player, rounded(curve));
         return;
     }
     if (function == kPie) curve.push_back({(box->left + box->right) / 2, (box->top + box->bottom) / 2});
@@ -169,7 +194,7 @@ void shapes(Player& player, const Record& record) {
             lineTo(player, p);
             break;
         case kPolyline:
-            player.target().polyline(pointsAt(player, p, 1, p.word(0)), player.shapeStyle(false));
+            polyline(player, pointsAt(player, p, 1, p.word(0)));
             break;
         case kPolygon:
             polygon(player, pointsAt(player, p, 1, p.word(0)));
