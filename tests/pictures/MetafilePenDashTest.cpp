@@ -61,6 +61,21 @@ TEST(MetafilePenDash, AThinLineShowsItsStylesRunsAndItsGapsInTheBackgroundColour
     }
 }
 
+// A background mode other than 1 (transparent) and 2 (opaque) is refused: the mode before it stays.
+TEST(MetafilePenDash, AnUnknownBackgroundModeKeepsTheOneBefore) {
+    for (const bool opaque : {false, true}) {
+        for (const int unknown : {0, 3}) {
+            SCOPED_TRACE(testing::Message() << (opaque ? "opaque" : "transparent") << ", then " << unknown);
+            MetafileWriter writer = withPen(2, 0, opaque);
+            writer.record(kSetBkMode, {unknown}).record(kMoveTo, {5, 0}).record(kLineTo, {5, 6});
+            HandWorkedPicture expected(48, 30, kBackground);
+            expected.fill({0, 5, 2, 5}, kPen);
+            if (opaque) expected.fill({3, 5, 5, 5}, kGap);
+            EXPECT_TRUE(samePixels(composedPicture(writer.bytes(), kBackground), expected));
+        }
+    }
+}
+
 // One polyline is one chain: the dots go on round the corner, counted along each segment's major axis.
 // Columns 0 to 3 of row 5 are steps 0 to 3; rows 5 to 14 of column 4 are steps 4 to 13.
 TEST(MetafilePenDash, TheDotsGoOnRoundACornerOfAPolyline) {
