@@ -101,9 +101,10 @@ const char* qtFormatOf(const QByteArray& bytes) {
 }
 
 // Reads the reader's current image into a picture, after asking the size guard about the size its header
-// claims. Pixels that Qt decodes in our own layout (a JPEG's) go straight into the picture's surface: Qt's
-// reader fills an image that views it when size and format match, so the decode is the only copy.
-Picture readGuarded(QImageReader& reader) {
+// claims. `decoded` is the size Qt decodes onto when that is not the image's own (a GIF's screen). Pixels
+// that Qt decodes in our own layout (a JPEG's) go straight into the picture's surface: Qt's reader fills an
+// image that views it when size and format match, so the decode is the only copy.
+Picture readGuarded(QImageReader& reader, QSize decoded = QSize()) {
     const QSize size = reader.size();
     if (!size.isEmpty()) guardPictureSize(size.width(), size.height());
     // Qt's JPEG reader leaves the format it reports unset when the header could not be read.
@@ -127,7 +128,8 @@ Picture readGuarded(QImageReader& reader) {
     }
     // Qt says no more than that it failed. When the header was fine and its pixels cannot be held, the
     // failure was the allocation's, not the file's.
-    if (!size.isEmpty() && QImage(size, QImage::Format_ARGB32).isNull()) raiseError(kOutOfMemory);
+    const QSize held = decoded.isEmpty() ? size : decoded;
+    if (!held.isEmpty() && QImage(held, QImage::Format_ARGB32).isNull()) raiseError(kOutOfMemory);
     raiseError(kInvalidPicture);
 }
 
@@ -192,11 +194,13 @@ Picture readRichestIcon(QImageReader& reader, const QByteArray& file) {
 }
 
 // Qt's GIF reader decodes onto the whole logical screen, which only the file's header gives, grown where
-// needed to hold the first frame, whose size is what the reader names.
-void guardGifScreen(const QByteArray& bytes, QSize frame) {
-    if (bytes.size() < 10) return;
+// needed to hold the first frame, whose size is what the reader names. Returns the screen's size.
+QSize guardGifScreen(const QByteArray& bytes, QSize frame) {
+    if (bytes.size() < 10) return frame;
     const auto word = [&bytes](int at) { return std::uint8_t(bytes[at]) | std::uint8_t(bytes[at + 1]) << 8; };
-    guardPictureSize(std::max(word(6), frame.width()), std::max(word(8), frame.height()));
+    const QSize screen(std::max(word(6), frame.width()), std::max(word(8), frame.height()));
+    guardPictureSize(screen.width(), screen.height());
+    return screen;
 }
 
 // The guard hears the size a PNG's header chunk names, as it would from Qt, before the chunks are looked
@@ -217,7 +221,7 @@ Picture readWithQt(const QByteArray& bytes, const char* format) {
     reader.setAutoTransform(true);
     QImageReader::setAllocationLimit(kQtAllocationLimitMiB);
     const std::string_view name(format);
-    if (name == "gif") guardGifScreen(bytes, reader.size());
+    if (name == "gif") return readGuarded(reader, guardGifScreen(bytes, reader.size()));
     if (name == "png") guardPngStream(bytes);
     if (name == "ico" || name == "cur") return readRichestIcon(reader, bytes);
     return readGuarded(reader);
