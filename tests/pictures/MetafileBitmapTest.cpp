@@ -153,6 +153,18 @@ TEST(MetafileBitmapRows, AOneBitDeviceBitmapTakesTheTextAndBackgroundColours) {
                                                                      .pixel(9, 5, kCellBackground)));
 }
 
+// A 24-bit device bitmap stores each pixel as blue, green, red.
+TEST(MetafileBitmapRows, ADeviceBitmapOf24BitsStoresBlueGreenRed) {
+    MetafileWriter writer = picture();
+    // Op, source y, x, height, width, target y, x, then the bitmap: type, width, height, row bytes, planes
+    // and bits a pixel (1 and 24), the two pixels and the row's padding.
+    writer.recordWithBytes(kBitBlt, {0x20, 0xCC, 0, 0, 1, 2, 5, 7, 0, 2, 1, 6, 0x1801},
+                           std::string("\x30\x20\x10\x60\x50\x40", 6));
+    EXPECT_TRUE(
+        samePixels(composedPicture(writer.bytes(), kBackground),
+                   HandWorkedPicture(40, 30, kBackground).pixel(7, 5, 0x102030).pixel(8, 5, 0x405060)));
+}
+
 // Pattern blits: the brush copied, xored, or the picture inverted, over the box given.
 TEST(MetafileBitmapRows, PatternBlitsCoverTheirBoxInTheirOperation) {
     struct Case {
