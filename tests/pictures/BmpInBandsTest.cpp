@@ -35,7 +35,7 @@ ByteVector patternRows(int width, int height, bool topDown, std::size_t lastRowP
         }
         rows.resize((rows.size() + 3) / 4 * 4, 0);
     }
-    rows.resize(rows.size() - lastRowPaddingDropped);
+    rows.erase(rows.end() - std::ptrdiff_t(lastRowPaddingDropped), rows.end());
     return rows;
 }
 
