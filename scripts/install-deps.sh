@@ -7,6 +7,8 @@ packages=(
     # build
     cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev
     googletest libgtest-dev libbenchmark-dev
+    # the end-to-end tests watch X events themselves
+    libxcb1-dev
     # printing: the CUPS client library's header, to hear whether CUPS took a job
     libcups2-dev
     # desktop integration checks
