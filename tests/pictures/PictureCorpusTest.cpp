@@ -216,6 +216,8 @@ struct RenderingTolerance {
     const char* why;
 };
 
+// fulltest.wmf's 4 % sits only 0.6 points above the 3.4 % it measures, and is kept there while the
+// metafile text is being reworked; once that has landed it is to come down to what is measured then.
 const RenderingTolerance kRenderingTolerances[] = {
     {"wmf/wmf2svg/fulltest.wmf", 64, 0.04,
      "the reference is GDI+'s: smoothed text of other fonts, edges rounded a pixel apart, and records it "
