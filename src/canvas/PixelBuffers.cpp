@@ -13,8 +13,6 @@
 #include <mutex>
 #include <new>
 #include <set>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 namespace lumbra {
@@ -23,8 +21,6 @@ namespace {
 constexpr std::size_t kSizeStep = std::size_t(2) << 20;
 constexpr std::size_t kLargeBuffer = 4 * kSizeStep;
 constexpr std::size_t kMostSpares = 4;
-constexpr std::size_t kPartBytes = std::size_t(32) << 20;
-constexpr std::size_t kMostParts = 4;
 // The last-level cache of the machines we meet: a buffer beyond it cannot stay cached anyway.
 constexpr std::size_t kCacheBytes = std::size_t(32) << 20;
 
@@ -32,39 +28,14 @@ constexpr std::size_t kCacheBytes = std::size_t(32) << 20;
 // spares; the pages past the pixels are never touched and cost nothing.
 std::size_t mappedSize(std::size_t bytes) { return (bytes + kSizeStep - 1) / kSizeStep * kSizeStep; }
 
-// A buffer is written whole by the surface that takes it, so its pages are all asked for at once, a part
-// of the buffer a thread: faulted in one by one as they are first written, a memory file's pages cost
-// twice what anonymous pages do, and together in four parts a third (160 MB: 170 ms one by one, 70 ms).
-// Where the system cannot (before Linux 5.14), the pages come as they are written.
-void askForPages(std::uint32_t* memory, std::size_t mapped) {
-    const std::size_t parts = std::clamp<std::size_t>(mapped / kPartBytes, 1, kMostParts);
-    const std::size_t part = mapped / parts / kSizeStep * kSizeStep;
-    const auto populate = [memory](std::size_t from, std::size_t bytes) {
-        ::madvise(reinterpret_cast<char*>(memory) + from, bytes, MADV_POPULATE_WRITE);
-    };
-    std::vector<std::thread> helpers;
-    try {
-        for (std::size_t i = 1; i < parts; ++i)
-            helpers.emplace_back(populate, i * part, i + 1 == parts ? mapped - i * part : part);
-    } catch (const std::system_error&) {
-        // No thread to be had: the pages of the parts without one come as they are written.
-    }
-    populate(0, parts == 1 ? mapped : part);
-    for (std::thread& helper : helpers) helper.join();
-}
-
-// No MADV_HUGEPAGE: on the virtual machines we run on, the first touch of memory in huge pages took from
-// a third of to four times what 4 KB pages take, and a memory file's pages are not huge here anyway
-// (shmem_enabled is "never" by default).
+// No MADV_HUGEPAGE: on the virtual machines we run on, the first touch of a big picture in huge pages
+// took four times what it takes in 4 KB pages, and a memory file's pages are not huge here anyway.
 LargeBuffer mapOwnFile(std::size_t mapped) {
     const int file = ::memfd_create("lumbra-pixels", MFD_CLOEXEC);
     if (file < 0) return {};
     if (::ftruncate(file, off_t(mapped)) == 0) {
         void* memory = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_SHARED, file, 0);
-        if (memory != MAP_FAILED) {
-            askForPages(static_cast<std::uint32_t*>(memory), mapped);
-            return {static_cast<std::uint32_t*>(memory), file};
-        }
+        if (memory != MAP_FAILED) return {static_cast<std::uint32_t*>(memory), file};
     }
     ::close(file);
     return {};
