@@ -84,9 +84,9 @@ TEST_F(PixelBuffersTest, ASpareOfAnotherSizeIsNotTaken) {
     EXPECT_GT(sparePixelBytes(), 0u);
 }
 
-// Large buffers are whole huge pages of 2 MB: a surface of 1024 x 2049 pixels (8 MB and 4 KB) holds five,
-// and so does its spare.
-TEST_F(PixelBuffersTest, ALargeBufferIsRoundedUpToWholeHugePages) {
+// Large buffers are whole steps of 2 MB: a surface of 1024 x 2049 pixels (8 MB and 4 KB) holds five, and
+// so does its spare.
+TEST_F(PixelBuffersTest, ALargeBufferIsRoundedUpToWholeSteps) {
     const auto inUse = surfacesInUse(3, kWidth, kHeight + 1);
     {
         Surface letGo(kWidth, kHeight + 1, 0x00ABCDEFu);
