@@ -15,6 +15,7 @@
 #include "pictures/GifScreen.h"
 #include "pictures/IconDirectory.h"
 #include "pictures/IconReader.h"
+#include "pictures/JpegInStripes.h"
 #include "pictures/PictureFile.h"
 #include "pictures/PngChunks.h"
 #include "pictures/PngReader.h"
@@ -137,6 +138,7 @@ Picture pictureOfPng(std::span<const std::uint8_t> stream) {
 Picture loadPicture(const QString& path) {
     const PictureFile file(path);
     if (std::optional<Picture> bmp = readBmpInBands(file)) return std::move(*bmp);
+    if (std::optional<Picture> jpeg = readJpegInStripes(file)) return std::move(*jpeg);
     return readPicture(file.readWhole());
 }
 
