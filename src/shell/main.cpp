@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QTextStream>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 
 #include "pictures/ClipboardFiles.h"
@@ -40,9 +41,15 @@ int runWithoutWindow(const lumbra::CommandLine& line, char** argv) {
             });
             int onlyTheName = 1;
             QApplication application(onlyTheName, argv);
-            if (line.task == lumbra::CommandLine::Task::Thumbnail)
-                return lumbra::writeThumbnail(line.input, line.output, line.size, errors);
-            return lumbra::convertPicture(line.input, line.output, errors);
+            const int status = line.task == lumbra::CommandLine::Task::Thumbnail
+                                   ? lumbra::writeThumbnail(line.input, line.output, line.size, errors)
+                                   : lumbra::convertPicture(line.input, line.output, errors);
+            // The file is written and closed: the program ends here. Taking the application down would
+            // only load the font database that it never used (Qt's fontconfig database reads its
+            // configuration on the way out) and hand back memory that the system takes back anyway.
+            errors.flush();
+            std::fflush(nullptr);
+            std::_Exit(status);
         }
         default:
             errors << lumbra::usageLine() << Qt::endl;
