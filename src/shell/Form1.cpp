@@ -67,8 +67,9 @@ void Form1::showEvent(QShowEvent* event) {
     if (shownOnce_ || event->spontaneous()) return;
     shownOnce_ = true;
     HScroll1->setFocus();
-    // The first placement needs the window's outer size, which the window manager tells only once it
-    // has framed the window.
+    // The first placement needs the window's outer size. The window is not mapped yet: where the window
+    // manager tells its frame on request, the window is placed now and first shows at its place;
+    // elsewhere it is placed once the window manager has framed it.
     whenFrameKnown(*this, [this] { guarded([this] { Form_Resize(); }); });
 }
 

@@ -31,10 +31,14 @@ void moveWindowTwips(QWidget& window, double leftTwips, double topTwips) {
     if (window.isMinimized()) raiseError(kCannotMoveMinimisedForm);
     const QPoint corner(int(std::nearbyint(twipsToPixels(leftTwips))),
                         int(std::nearbyint(twipsToPixels(topTwips))));
+    // Placed by its client area, the frame's corner and the frame as the window manager says it: Qt's own
+    // frame position uses a frame it may not have heard of yet (before the first mapping it has none).
+    const QMargins frame = frameMargins(window);
+    const QPoint client = corner + QPoint(frame.left(), frame.top());
     if (QWindow* handle = window.windowHandle())
-        handle->setFramePosition(corner);
+        handle->setPosition(client);
     else
-        window.move(corner);
+        window.move(client);
 }
 
 }  // namespace lumbra
