@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QShowEvent>
 #include <QWindowStateChangeEvent>
+#include <algorithm>
 #include <cstdlib>
 
 #include "canvas/ImageBridge.h"
@@ -159,6 +160,13 @@ void Form1::MnuAbrir_Click() {
 
 void Form1::openFromOutside(const QString& path, const std::function<Picture()>& read) {
     guarded([&] { openOutsideFile(path, read); });
+}
+
+void Form1::showFirstLook(const QImage& corner) {
+    // The scroll-range set-up that follows the open brings each bar to at least its new minimum, 1, and
+    // the canvas to minus the bar's value.
+    const auto landing = [](const ScrollBar& bar) { return -double(std::max<int>(bar.value(), 1)); };
+    Picture2->showFirstLook(corner, QPointF(landing(*HScroll1), landing(*VScroll1)));
 }
 
 void Form1::Form_OLEDragDrop(const QString& fileName) {

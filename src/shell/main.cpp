@@ -86,7 +86,7 @@ int runWindow(const lumbra::CommandLine& line, char** argv) {
     form.load();
     form.show();
     if (reading) {
-        reading->whenFirstLook([&](const QImage& corner) { form.Picture2->showFirstLook(corner); });
+        reading->whenFirstLook([&](const QImage& corner) { form.showFirstLook(corner); });
         reading->whenDone([&] { form.openFromOutside(reading->path(), [&] { return reading->take(); }); });
     }
     return QApplication::exec();
