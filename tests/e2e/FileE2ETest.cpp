@@ -20,17 +20,6 @@ class Files : public WindowAtRestTest {
 protected:
     QString path(const char* name) const { return folder.filePath(QString::fromLatin1(name)); }
 
-    // Opens the command's dialog with its shortcut, types the path into it and presses Enter.
-    void chooseThrough(const char* shortcut, const QString& caption, const QString& file) const {
-        input.key(QString::fromLatin1(shortcut));
-        const auto dialog = windows.waitForCaption(caption);
-        ASSERT_TRUE(dialog) << "no dialog " << caption.toStdString();
-        ASSERT_TRUE(waitFor([&] { return windows.activeWindow() == dialog; }));
-        input.type(file);
-        input.key(QStringLiteral("Return"));
-        ASSERT_TRUE(waitFor([&] { return !windows.existsWithCaption(caption); })) << "the dialog stayed";
-    }
-
     bool captionIs(const QString& caption) const { return windows.caption(session.mainWindow()) == caption; }
 
     // A picture pixel on the screen once a loaded picture has put the bars' minimum at 1: the canvas then

@@ -20,18 +20,6 @@ protected:
 // Each kind of message box of the real program, where it opens and what it shows in its title bar.
 class MessageBoxes : protected WithoutPrinter, public WindowAtRestTest {
 public:
-    // Opens a file command's dialog with its shortcut, types the path and presses Enter; returns once the
-    // dialog has gone, since the message that may follow bears the dialog's title.
-    void chooseThrough(const char* shortcut, const QString& caption, const QString& file) const {
-        input.key(QString::fromLatin1(shortcut));
-        const auto dialog = windows.waitForCaption(caption);
-        ASSERT_TRUE(dialog) << "no dialog " << caption.toStdString();
-        ASSERT_TRUE(waitFor([&] { return windows.activeWindow() == dialog; }));
-        input.type(file);
-        input.key(QStringLiteral("Return"));
-        ASSERT_TRUE(waitFor([&] { return windows.state(*dialog) == WindowState::Gone; }))
-            << "the dialog stayed";
-    }
     QString fileOfText() const {
         const QString path = folder.filePath(QStringLiteral("notas.txt"));
         QFile text(path);

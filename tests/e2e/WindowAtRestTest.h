@@ -24,6 +24,21 @@ protected:
         layout = *found;
     }
 
+public:
+    // Opens a file command's dialog with its shortcut, types the path and presses Enter; returns once the
+    // dialog has gone, since a message that may follow bears the dialog's title.
+    void chooseThrough(const char* shortcut, const QString& caption, const QString& file) const {
+        input.key(QString::fromLatin1(shortcut));
+        const auto dialog = windows.waitForCaption(caption);
+        ASSERT_TRUE(dialog) << "no dialog " << caption.toStdString();
+        ASSERT_TRUE(waitFor([&] { return windows.activeWindow() == dialog; }));
+        input.type(file);
+        input.key(QStringLiteral("Return"));
+        ASSERT_TRUE(waitFor([&] { return windows.state(*dialog) == WindowState::Gone; }))
+            << "the dialog stayed";
+    }
+
+protected:
     QTemporaryDir folder;
     MainWindowLayout layout;
 };

@@ -4,19 +4,14 @@
 #include <QMimeDatabase>
 #include <algorithm>
 
+#include "shell/DesktopFileKeys.h"
 #include "support/QtPrinters.h"
 
 namespace lumbra {
 namespace {
 
 // The desktop entry's keys, as a file manager reads them.
-QString entryValue(const char* key) {
-    QFile file(QStringLiteral(LUMBRA_DESKTOP_ENTRY));
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    for (const QByteArray& line : file.readAll().split('\n'))
-        if (line.startsWith(QByteArray(key) + '=')) return QString::fromUtf8(line.mid(qstrlen(key) + 1));
-    return {};
-}
+QString entryValue(const char* key) { return desktopFileValue(QStringLiteral(LUMBRA_DESKTOP_ENTRY), key); }
 
 // A file manager offers "Open with Lumbra" for a file whose type, as shared-mime-info names it from the
 // file's name and first bytes, or a type it is a kind of, is in the entry's list.

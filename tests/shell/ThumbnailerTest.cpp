@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include "pictures/MetafileWriter.h"
+#include "shell/DesktopFileKeys.h"
 #include "shell/ProgramRun.h"
 #include "support/QtPrinters.h"
 
@@ -15,11 +16,7 @@ namespace {
 
 // The thumbnailer entry's keys, as a file manager reads them.
 QString entryValue(const char* key) {
-    QFile file(QStringLiteral(LUMBRA_THUMBNAILER_ENTRY));
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    for (const QByteArray& line : file.readAll().split('\n'))
-        if (line.startsWith(QByteArray(key) + '=')) return QString::fromUtf8(line.mid(qstrlen(key) + 1));
-    return {};
+    return desktopFileValue(QStringLiteral(LUMBRA_THUMBNAILER_ENTRY), key);
 }
 
 // The folder the program is installed in, as PATH shows it to a file manager.
