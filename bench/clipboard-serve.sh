@@ -16,15 +16,8 @@ trap 'kill "${ping_pid:-}" "${lumbra_pid:-}" "${openbox_pid:-}" "${xvfb_pid:-}" 
 photo=${LUMBRA_CLIPBOARD_PHOTO:-$work/photo.jpg}
 [ -n "${LUMBRA_CLIPBOARD_PHOTO:-}" ] || convert -seed 7 -size "${side}x${side}" plasma:magenta-purple -quality 92 "$photo"
 
-export HOME="$work/home" XDG_RUNTIME_DIR="$work/run" LC_ALL=C.UTF-8
-mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY
-Xvfb -displayfd 4 -screen 0 1280x1024x24 -nolisten tcp -noreset 4>"$work/display" &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$work/display")"
-openbox --sm-disable &
-openbox_pid=$!
+source "$(dirname "$0")/private-desktop.sh"
+start_private_desktop 1280x1024
 
 "$lumbra" "$photo" &
 lumbra_pid=$!

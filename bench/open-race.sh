@@ -17,17 +17,8 @@ trap 'kill "${openbox_pid:-}" "${xvfb_pid:-}" 2>/dev/null || true; rm -rf "$work
 photo="$work/photo.jpg"
 convert -seed 7 -size 7728x5152 plasma:magenta-purple -quality 92 "$photo"
 
-export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_CACHE_HOME="$work/home/.cache"
-export XDG_RUNTIME_DIR="$work/run" LC_ALL=C.UTF-8
-mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS
-Xvfb -displayfd 4 -screen 0 1920x1080x24 -nolisten tcp -dpi 96 -noreset 4>"$work/display" &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$work/display")"
-openbox --sm-disable &
-openbox_pid=$!
-sleep 1
+source "$(dirname "$0")/private-desktop.sh"
+start_private_desktop
 
 contenders=("lumbra|$lumbra")
 [ -n "$other" ] && contenders+=("other lumbra|$other")
