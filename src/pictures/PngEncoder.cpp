@@ -112,7 +112,10 @@ bool deflateStripe(const PixelRows& rows, const PngEncoding& how, Stripe& stripe
     } else {
         filter.follow(nullptr);
     }
-    stripe.deflated.resize(deflater.bound(rowBytes * std::size_t(stripe.rowCount)) + 64);
+    // Room for a batch at first, doubled as it fills: a picture that deflates well holds little, and every
+    // page of room taken is touched.
+    stripe.deflated.resize(
+        std::min<std::size_t>(deflater.bound(rowBytes * std::size_t(stripe.rowCount)), kBatchBytes));
     stripe.adler = adler32(0, nullptr, 0);
     for (int row = 0; row < stripe.rowCount; row += rowsAtATime) {
         if (stopped()) return false;
