@@ -28,6 +28,7 @@
 
 #include "ErrorNumberOf.h"
 #include "PeakMemory.h"
+#include "canvas/ImageBridge.h"
 #include "pictures/BmpWriter.h"
 #include "runtime/IoFailure.h"
 #include "runtime/SystemPath.h"
@@ -261,7 +262,7 @@ TEST(SavePicture, AJpegReadsBackWithinWhatQuality95Allows) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     savePicture(dir.filePath("foto.JPEG"), image);
-    EXPECT_LE(worstMeanAbsoluteError(QImage(dir.filePath("foto.JPEG"), "JPEG"), image),
+    EXPECT_LE(worstMeanAbsoluteError(QImage(dir.filePath("foto.JPEG"), "JPEG"), imageView(image)),
               kMostMeanErrorAtQuality95);
 }
 

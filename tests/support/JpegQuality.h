@@ -18,34 +18,34 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "canvas/Surface.h"
-
 namespace lumbra {
 
 inline constexpr double kMostMeanErrorAtQuality95 = 13.4;
 
-// The mean absolute error of each channel (red, green, blue) of `read` against the surface; -1 each when
+// The mean absolute error of each channel (red, green, blue) of `read` against `expected`; -1 each when
 // the sizes differ.
-inline std::array<double, 3> meanAbsoluteErrors(const QImage& read, const Surface& image) {
-    if (read.size() != QSize(image.width(), image.height()) || image.isEmpty()) return {-1, -1, -1};
-    const QImage rgb = read.convertToFormat(QImage::Format_RGB32);
+inline std::array<double, 3> meanAbsoluteErrors(const QImage& read, const QImage& expected) {
+    if (read.size() != expected.size() || expected.isNull()) return {-1, -1, -1};
+    const QImage one = read.convertToFormat(QImage::Format_RGB32);
+    const QImage other = expected.convertToFormat(QImage::Format_RGB32);
     std::array<double, 3> sums{};
-    for (int y = 0; y < image.height(); ++y) {
-        const auto* line = reinterpret_cast<const std::uint32_t*>(rgb.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x)
+    for (int y = 0; y < one.height(); ++y) {
+        const auto* line = reinterpret_cast<const std::uint32_t*>(one.constScanLine(y));
+        const auto* wanted = reinterpret_cast<const std::uint32_t*>(other.constScanLine(y));
+        for (int x = 0; x < one.width(); ++x)
             for (int c = 0; c < 3; ++c) {
                 const int shift = 16 - 8 * c;
                 sums[std::size_t(c)] +=
-                    std::abs(int((line[x] >> shift) & 0xFF) - int((image.pixel(x, y) >> shift) & 0xFF));
+                    std::abs(int((line[x] >> shift) & 0xFF) - int((wanted[x] >> shift) & 0xFF));
             }
     }
-    const double pixels = double(image.width()) * image.height();
+    const double pixels = double(one.width()) * one.height();
     for (double& sum : sums) sum /= pixels;
     return sums;
 }
 
-inline double worstMeanAbsoluteError(const QImage& read, const Surface& image) {
-    const std::array<double, 3> errors = meanAbsoluteErrors(read, image);
+inline double worstMeanAbsoluteError(const QImage& read, const QImage& expected) {
+    const std::array<double, 3> errors = meanAbsoluteErrors(read, expected);
     return errors[0] < 0 ? 1e9 : *std::max_element(errors.begin(), errors.end());
 }
 

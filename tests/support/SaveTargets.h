@@ -324,6 +324,10 @@ inline const char* const kFormatExtensions[] = {".bmp", ".png", ".jpg"};
 // A target and the extension of its name, as the suites over both are given them.
 using TargetInFormat = std::tuple<SaveTargetCase, const char*>;
 
+inline void PrintTo(const TargetInFormat& target, std::ostream* out) {
+    *out << std::get<0>(target).name << " as " << std::get<1>(target);
+}
+
 inline auto targetsInEveryFormat() {
     return testing::Combine(testing::ValuesIn(kSaveTargets), testing::ValuesIn(kFormatExtensions));
 }
