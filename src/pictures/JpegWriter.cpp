@@ -42,6 +42,13 @@ struct Destination {
 
 Destination& destinationOf(j_compress_ptr info) { return *reinterpret_cast<Destination*>(info->dest); }
 
+void startPieces(j_compress_ptr info) {
+    Destination& destination = destinationOf(info);
+    info->dest->next_output_byte = destination.piece.data();
+    info->dest->free_in_buffer = destination.piece.size();
+}
+
+// Gives the sink the piece's first `bytes` and starts the piece again.
 void hand(j_compress_ptr info, std::size_t bytes) {
     Destination& destination = destinationOf(info);
     try {
@@ -51,15 +58,9 @@ void hand(j_compress_ptr info, std::size_t bytes) {
     }
     // Outside the handler: the jump leaves nothing of it behind.
     if (destination.failure) info->err->error_exit(reinterpret_cast<j_common_ptr>(info));
-    info->dest->next_output_byte = destination.piece.data();
-    info->dest->free_in_buffer = destination.piece.size();
+    startPieces(info);
 }
 
-void startPieces(j_compress_ptr info) {
-    Destination& destination = destinationOf(info);
-    info->dest->next_output_byte = destination.piece.data();
-    info->dest->free_in_buffer = destination.piece.size();
-}
 // libjpeg calls it with the piece full, whatever free_in_buffer says.
 boolean handFullPiece(j_compress_ptr info) {
     hand(info, destinationOf(info).piece.size());

@@ -97,7 +97,7 @@ bool deflateStripe(const PixelRows& rows, const PngEncoding& how, Stripe& stripe
     const std::size_t rowBytes = filter.rowBytes();
     Deflater deflater(how.level);
     const int rowsAtATime = int(std::max<std::size_t>(1, kBatchBytes / rowBytes));
-    std::vector<std::uint8_t> filtered(rowBytes * std::size_t(std::max(rowsAtATime, 1)));
+    std::vector<std::uint8_t> filtered(rowBytes * std::size_t(rowsAtATime));
     if (stripe.firstRow > 0) {
         // The rows before, filtered again as their own stripe filtered them, are the dictionary: the
         // stream goes on as though one thread had deflated both.
