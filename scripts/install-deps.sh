@@ -9,7 +9,8 @@ packages=(
     googletest libgtest-dev libbenchmark-dev
     # PNG pictures, decoded by our own reader straight into the canvas's pixels
     libpng-dev
-    # JPEG photos, decoded by libjpeg-turbo in stripes straight into the canvas's pixels
+    # JPEG photos, decoded by libjpeg-turbo in stripes straight into the canvas's pixels, and JPEG files
+    # saved by name, written by it from the canvas's rows
     libjpeg62-turbo-dev
     # printing: the CUPS client library's header, to hear whether CUPS took a job
     libcups2-dev

@@ -2,41 +2,89 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <span>
 #include <vector>
 
 #include "pictures/BmpWriter.h"
+#include "pictures/ByteSink.h"
+#include "pictures/JpegWriter.h"
+#include "pictures/PngEncoder.h"
+#include "pictures/SaveFormat.h"
 #include "pictures/SaveTarget.h"
 #include "runtime/IoFailure.h"
 #include "runtime/QuietBrokenPipe.h"
 #include "runtime/SystemPath.h"
+#include "runtime/UsableCores.h"
 
 namespace lumbra {
 namespace {
 
 constexpr std::size_t kBandBytes = std::size_t(4) << 20;
 
-}  // namespace
+// A picture that the format cannot hold is refused before anything is opened, as a file too large for it;
+// an empty canvas has no PNG or JPEG at all.
+void refuseWhatTheFormatCannotHold(SaveFormat format, const Surface& image) {
+    switch (format) {
+        case SaveFormat::Bmp:
+            if (bmpFileSize(image.width(), image.height()) > kLargestBmpFile) throw fileFailure(EFBIG);
+            return;
+        case SaveFormat::Png:
+            if (image.isEmpty()) throw fileFailure(EINVAL);
+            return;
+        case SaveFormat::Jpeg:
+            if (image.isEmpty()) throw fileFailure(EINVAL);
+            if (image.width() > kLongestJpegSide || image.height() > kLongestJpegSide)
+                throw fileFailure(EFBIG);
+            return;
+    }
+}
 
-void savePicture(const QString& path, const Surface& image) {
-    if (bmpFileSize(image.width(), image.height()) > kLargestBmpFile) throw fileFailure(EFBIG);
-    // A FIFO whose reader goes away fails the save instead of ending the program.
-    const QuietBrokenPipe quiet;
-    SaveTarget file(pathToSystem(path));
-    // The file goes out through one buffer of a few megabytes, encoded a band of rows at a time: a large
-    // canvas needs no second copy of itself in memory, and the buffer stays warm in the cache.
+// The file goes out through one buffer of a few megabytes, encoded a band of rows at a time: a large
+// canvas needs no second copy of itself in memory, and the buffer stays warm in the cache.
+void writeBmp(const Surface& image, const ByteSink& out) {
     std::array<std::uint8_t, kBmpHeaderBytes> headers{};
     encodeBmpHeaders(image, headers);
-    file.write(headers);
+    out(headers);
+    if (image.isEmpty()) return;
     const std::size_t stride = bmpRowBytes(image.width());
-    const int band = image.isEmpty() ? 0 : int(std::max<std::size_t>(1, kBandBytes / stride));
-    std::vector<std::uint8_t> rows(stride * std::size_t(std::min(band, std::max(image.height(), 0))));
-    for (int first = 0; !image.isEmpty() && first < image.height(); first += band) {
+    const int band = int(std::max<std::size_t>(1, kBandBytes / stride));
+    std::vector<std::uint8_t> rows(stride * std::size_t(std::min(band, image.height())));
+    for (int first = 0; first < image.height(); first += band) {
         const int count = std::min(band, image.height() - first);
         const std::span<std::uint8_t> part(rows.data(), stride * std::size_t(count));
         encodeBmpRows(image, first, count, part);
-        file.write(part);
+        out(part);
+    }
+}
+
+void writePng(const Surface& image, const ByteSink& out) {
+    const PixelRows rows{image.bits(), image.width(), image.height(), std::size_t(image.width())};
+    const std::atomic<bool> never{false};
+    encodePng(rows, kSmallPng, usableCores(), out, never);
+}
+
+}  // namespace
+
+void savePicture(const QString& path, const Surface& image) {
+    const QByteArray name = pathToSystem(path);
+    const SaveFormat format = saveFormatOf(name);
+    refuseWhatTheFormatCannotHold(format, image);
+    // A FIFO whose reader goes away fails the save instead of ending the program.
+    const QuietBrokenPipe quiet;
+    SaveTarget file(name);
+    const ByteSink out = [&file](std::span<const std::uint8_t> bytes) { file.write(bytes); };
+    switch (format) {
+        case SaveFormat::Bmp:
+            writeBmp(image, out);
+            break;
+        case SaveFormat::Png:
+            writePng(image, out);
+            break;
+        case SaveFormat::Jpeg:
+            encodeJpeg(image, kSavedJpegQuality, out);
+            break;
     }
     file.commit();
 }

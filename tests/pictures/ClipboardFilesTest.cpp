@@ -23,16 +23,15 @@ long long differingPixels(const QImage& one, const QImage& other) {
     return count;
 }
 
-TEST(QuickPng, DecodesToThePixelsWhateverTheStripes) {
+TEST(QuickPng, DecodesToThePixelsOnAnyNumberOfThreads) {
     const struct {
         int width, height, threads;
     } cases[] = {
         {1, 1, 1},      // the smallest file
-        {7, 5, 3},      // stripes of one and two rows
-        {300, 200, 1},  // one stream
-        {300, 200, 4},  // four streams laid end to end
-        {3, 2, 8},      // more threads than rows: a stripe a row
+        {7, 5, 3},      // more threads than work
+        {300, 200, 1},  // one thread
         {513, 64, 2},   // rows longer than deflate's window of 32 KB apart
+        {800, 600, 4},  // two stripes of a megabyte, on threads of their own
     };
     const std::atomic<bool> going{false};
     for (const auto& c : cases) {
@@ -41,7 +40,7 @@ TEST(QuickPng, DecodesToThePixelsWhateverTheStripes) {
                              std::size_t(image.bytesPerLine() / 4)};
         const QImage back = decoded(encodePngQuickly(rows, c.threads, going), "PNG");
         EXPECT_EQ(differingPixels(back.convertToFormat(QImage::Format_RGB32), image), 0)
-            << c.width << "x" << c.height << " in " << c.threads << " stripes";
+            << c.width << "x" << c.height << " on " << c.threads << " threads";
     }
 }
 

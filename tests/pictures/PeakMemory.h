@@ -36,18 +36,22 @@ inline std::int64_t statusKibibytes(const std::string& field) {
 }
 
 // Runs `step` (which returns an error number) in a forked child, so that the peak is the step's alone.
-template <class Step>
-PeakOutcome peakOf(Step step) {
+// `before` runs first, outside what is measured: a child maps the pages of the parent's memory files only
+// as it reads them, so a step that reads a big picture must have it read once before it starts.
+template <class Step, class Before = void (*)()>
+PeakOutcome peakOf(
+    Step step, Before before = [] {}) {
     int channel[2];
     if (::pipe(channel) != 0) return {};
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(channel[0]);
-        const std::int64_t before = statusKibibytes("VmRSS:");
+        before();
+        const std::int64_t resident = statusKibibytes("VmRSS:");
         std::ofstream("/proc/self/clear_refs") << "5";  // the peak starts again from here
         PeakOutcome outcome;
         outcome.errorNumber = step();
-        outcome.riseBytes = (statusKibibytes("VmHWM:") - before) * 1024;
+        outcome.riseBytes = (statusKibibytes("VmHWM:") - resident) * 1024;
         const bool told = ::write(channel[1], &outcome, sizeof outcome) == ssize_t(sizeof outcome);
         ::_exit(told ? 0 : 1);
     }

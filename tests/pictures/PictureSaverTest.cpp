@@ -19,6 +19,7 @@
 #include <QMap>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -26,9 +27,12 @@
 #include <optional>
 
 #include "ErrorNumberOf.h"
+#include "PeakMemory.h"
+#include "canvas/ImageBridge.h"
 #include "pictures/BmpWriter.h"
 #include "runtime/IoFailure.h"
 #include "runtime/SystemPath.h"
+#include "support/JpegQuality.h"
 #include "support/QtPrinters.h"
 #include "support/SaveTargets.h"
 
@@ -105,26 +109,194 @@ testing::AssertionResult sameColours(const QImage& read, const Surface& image) {
     return testing::AssertionSuccess();
 }
 
+// Both lossless formats read back as the colours saved, in rows of each length modulo the BMP's padding and
+// in a picture of many PNG stripes.
 TEST(SavePicture, QtsOwnReaderReadsBackTheColours) {
     const QSize sizes[] = {{1, 1}, {1, 5}, {2, 5}, {3, 5}, {4, 5}, {5, 5}, {6, 5}, {7, 5}, {2500, 2300}};
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    for (const QSize size : sizes) {
-        const Surface image = noise(size.width(), size.height(), quint32(size.width() * 31 + size.height()));
-        const QString path = dir.filePath("dibujo.bmp");
-        savePicture(path, image);
-        EXPECT_TRUE(sameColours(QImage(path), image)) << size.width() << 'x' << size.height();
+    for (const char* name : {"dibujo.bmp", "dibujo.png"}) {
+        for (const QSize size : sizes) {
+            const Surface image =
+                noise(size.width(), size.height(), quint32(size.width() * 31 + size.height()));
+            const QString path = dir.filePath(name);
+            savePicture(path, image);
+            EXPECT_TRUE(sameColours(QImage(path), image))
+                << name << ' ' << size.width() << 'x' << size.height();
+        }
     }
 }
 
-TEST(SavePicture, WritesTheBmpUnderTheNameAsTypedWhateverItsExtension) {
+enum class Written { Bmp, Png, Jpeg };
+
+// How each format's files begin.
+QByteArray startOf(Written format) {
+    switch (format) {
+        case Written::Bmp:
+            return "BM";
+        case Written::Png:
+            return QByteArray("\x89PNG\r\n\x1A\n", 8);
+        case Written::Jpeg:
+            return "\xFF\xD8\xFF";
+    }
+    return {};
+}
+
+// The extension of the name's last component decides, in any case; what the name holds before it, its
+// folders and any other extension are BMP as they always were, byte for byte.
+TEST(SavePicture, TheNamesExtensionChoosesTheFormatInAnyCase) {
     const Surface image = noise(9, 4, 1);
-    for (const QString name :
-         {"dibujo.bmp", "dibujo.dib", "dibujo.rle", "dibujo", "dibujo.gif", "Dibujo.BMP"}) {
+    const struct {
+        const char* name;
+        Written format;
+    } cases[] = {
+        {"dibujo.png", Written::Png},         {"dibujo.PNG", Written::Png},
+        {"dibujo.Png", Written::Png},         {"dibujo.bmp.png", Written::Png},
+        {"dibujo.jpg", Written::Jpeg},        {"dibujo.JPG", Written::Jpeg},
+        {"dibujo.jpeg", Written::Jpeg},       {"dibujo.JPEG", Written::Jpeg},
+        {"dibujo.jPeG", Written::Jpeg},       {"dibujo.jpe", Written::Bmp},
+        {"dibujo.bmp", Written::Bmp},         {"Dibujo.BMP", Written::Bmp},
+        {"dibujo.dib", Written::Bmp},         {"dibujo.rle", Written::Bmp},
+        {"dibujo.gif", Written::Bmp},         {"dibujo", Written::Bmp},
+        {"dibujo.png.bmp", Written::Bmp},     {"dibujo.pngx", Written::Bmp},
+        {"dibujo.jpg.", Written::Bmp},        {"dibujopng", Written::Bmp},
+        {"carpeta.png/dibujo", Written::Bmp}, {"carpeta.jpg/dibujo", Written::Bmp},
+    };
+    for (const auto& c : cases) {
         QTemporaryDir dir;
         ASSERT_TRUE(dir.isValid());
-        savePicture(dir.filePath(name), image);
-        EXPECT_EQ(contents(dir.path()), holding(name, bmpOf(image))) << name.toStdString();
+        const QString name = QString::fromLatin1(c.name);
+        const QString path = dir.filePath(name);
+        QDir().mkpath(QFileInfo(path).path());
+        savePicture(path, image);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << c.name;
+        const QByteArray bytes = file.readAll();
+        EXPECT_TRUE(bytes.startsWith(startOf(c.format)))
+            << c.name << " begins " << bytes.left(4).toHex().toStdString();
+        switch (c.format) {
+            case Written::Bmp:
+                EXPECT_TRUE(bytes == bmpOf(image)) << c.name;
+                break;
+            case Written::Png:
+                EXPECT_TRUE(sameColours(QImage::fromData(bytes, "PNG"), image)) << c.name;
+                break;
+            case Written::Jpeg:
+                EXPECT_EQ(QImage::fromData(bytes, "JPEG").size(), QSize(9, 4)) << c.name;
+                break;
+        }
+        EXPECT_EQ(contents(QFileInfo(path).path()).entries.keys(), QStringList{QFileInfo(path).fileName()})
+            << c.name << ": something besides the file was left";
+    }
+}
+
+// A colourful picture for the JPEG: red across, green down, blue along the diagonal, and a one-pixel line
+// of each primary that halved colour resolution would smear.
+Surface colourful(int width, int height) {
+    Surface image(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y,
+                           std::uint32_t(x * 255 / (width - 1)) << 16 |
+                               std::uint32_t(y * 255 / (height - 1)) << 8 |
+                               std::uint32_t((x + y) * 255 / (width + height - 2)));
+    for (int x = 0; x < width; ++x) {
+        image.setPixel(x, height / 4, 0xFF0000);
+        image.setPixel(x, height / 2, 0x00FF00);
+        image.setPixel(x, 3 * height / 4, 0x0000FF);
+    }
+    return image;
+}
+
+// The segments of a JPEG file up to its scan: marker, and the bytes after its length.
+QMap<int, QList<QByteArray>> segmentsOf(const QByteArray& jpeg) {
+    QMap<int, QList<QByteArray>> segments;
+    for (qsizetype at = 2; at + 4 <= jpeg.size() && quint8(jpeg[at]) == 0xFF;) {
+        const int marker = quint8(jpeg[at + 1]);
+        const qsizetype length = quint8(jpeg[at + 2]) << 8 | quint8(jpeg[at + 3]);
+        segments[marker].append(jpeg.mid(at + 4, length - 2));
+        if (marker == 0xDA) break;
+        at += 2 + length;
+    }
+    return segments;
+}
+
+TEST(SavePicture, AJpegIsBaselineAtQuality95WithColourAtFullResolution) {
+    const Surface image = colourful(40, 24);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    savePicture(dir.filePath("foto.jpg"), image);
+    QFile file(dir.filePath("foto.jpg"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QMap<int, QList<QByteArray>> segments = segmentsOf(file.readAll());
+    // The standard tables scaled by 10 / 100 (quality 95), rounded: luminance from 16 to 2 and at most
+    // 121 to 12; chrominance from 17 to 2 and at most 99 to 10. Each table: its id, then 64 steps.
+    QList<QByteArray> tables;
+    for (const QByteArray& segment : segments.value(0xDB))
+        for (qsizetype at = 0; at + 65 <= segment.size(); at += 65) tables.append(segment.mid(at, 65));
+    ASSERT_EQ(tables.size(), 2);
+    const auto steps = [](const QByteArray& table) {
+        const QByteArray values = table.mid(1);
+        return std::pair{int(quint8(values[0])),
+                         int(quint8(*std::max_element(values.begin(), values.end())))};
+    };
+    EXPECT_EQ(tables[0][0], 0) << "the first table is the luminance's";
+    EXPECT_EQ(steps(tables[0]), (std::pair{2, 12}));
+    EXPECT_EQ(tables[1][0], 1);
+    EXPECT_EQ(steps(tables[1]), (std::pair{2, 10}));
+    // Baseline: 8 bits, 24 rows, 40 columns, three components, each sampled 1 x 1 (4:4:4).
+    ASSERT_EQ(segments.value(0xC0).size(), 1);
+    // Components: id, sampling (horizontal, vertical), table.
+    EXPECT_EQ(segments.value(0xC0)[0].toHex().toStdString(),
+              "08"
+              "0018"
+              "0028"
+              "03"
+              "011100"
+              "021101"
+              "031101");
+}
+
+TEST(SavePicture, AJpegReadsBackWithinWhatQuality95Allows) {
+    const Surface image = colourful(300, 200);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    savePicture(dir.filePath("foto.JPEG"), image);
+    EXPECT_LE(worstMeanAbsoluteError(QImage(dir.filePath("foto.JPEG"), "JPEG"), imageView(image)),
+              kMostMeanErrorAtQuality95);
+}
+
+volatile std::uint32_t readSink = 0;
+
+// A large save holds a few megabytes beside the canvas, in each format: the bands of a BMP, the stripes in
+// flight of a PNG, the rows of a JPEG. AddressSanitizer keeps freed blocks in quarantine for a while, so
+// under it the bound is the one copy of the pixels that a save must never reach.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr double kMostOfThePixelsHeld = 1;
+#else
+constexpr double kMostOfThePixelsHeld = 0.25;
+#endif
+
+// Reads each pixel once, so that its page is mapped before a peak is measured.
+void readEveryPixel(const Surface& image) {
+    std::uint32_t sum = 0;
+    for (std::size_t i = 0; i < std::size_t(image.width()) * std::size_t(image.height()); ++i)
+        sum += image.bits()[i];
+    readSink = sum;
+}
+
+TEST(SavePicture, ALargeSaveHoldsFarLessThanAnotherCopyOfThePixels) {
+    const Surface image = colourful(4000, 3000);
+    const double pixelBytes = 4000.0 * 3000 * 4;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const char* name : {"grande.bmp", "grande.png", "grande.jpg"}) {
+        const PeakOutcome save =
+            peakOf([&] { return errorNumberOf([&] { savePicture(dir.filePath(name), image); }); },
+                   [&] { readEveryPixel(image); });
+        EXPECT_EQ(save.errorNumber, 0) << name;
+        EXPECT_LT(double(save.riseBytes), kMostOfThePixelsHeld * pixelBytes)
+            << name << " held " << double(save.riseBytes) / pixelBytes << " x the pixels more";
     }
 }
 
@@ -141,30 +313,34 @@ TEST(SavePicture, ReplacesAnExistingFileWithTheNewPicture) {
 // Each kind of thing a name may name takes the picture, or refuses it with the system's reason, and stays
 // the thing it was: a device stays a device, a FIFO a FIFO, a file keeps its owner, mode, ACL and links,
 // and a name keeps its bytes.
-class SaveTargetTest : public testing::TestWithParam<SaveTargetCase> {};
+class SaveTargetTest : public testing::TestWithParam<TargetInFormat> {};
 
 TEST_P(SaveTargetTest, WritesIntoWhatTheNameNamesAndLeavesItWhatItWas) {
-    const SaveTargetCase& target = GetParam();
-    const PrivateFolder folder;
-    ASSERT_TRUE(folder.isValid());
-    const MadeTarget made = target.make(folder.path());
-    if (!made.skipped.isEmpty())
-        GTEST_SKIP() << "this target cannot be made here (" << made.skipped.toStdString() << ")";
+    const auto& [target, extension] = GetParam();
     // More than a pipe holds at once, so that the writes wait for the reader on the other side.
     const Surface picture = noise(300, 200, 6);
+    QTemporaryDir plainFolder;
+    ASSERT_TRUE(plainFolder.isValid());
+    const QString plain = plainFolder.filePath(QStringLiteral("llano") + extension);
+    savePicture(plain, picture);
+    const PrivateFolder folder;
+    ASSERT_TRUE(folder.isValid());
+    const MadeTarget made = target.make(folder.path(), extension);
+    if (!made.skipped.isEmpty())
+        GTEST_SKIP() << "this target cannot be made here (" << made.skipped.toStdString() << ")";
     const RuntimeError failure = failureOf([&] { savePicture(pathFromSystem(made.name), picture); });
     EXPECT_EQ(failure.number, target.number);
     if (target.cause != 0) {
         EXPECT_EQ(failure.reason, ioFailureReason(target.cause));
     }
     if (made.received) {
-        EXPECT_TRUE(made.received() == bmpOf(picture)) << "the target did not get the picture";
+        EXPECT_TRUE(made.received() == bytesOfFile(QFile::encodeName(plain)))
+            << "the target did not get what a new file of a plain name gets";
     }
     EXPECT_EQ(made.changed(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Made, SaveTargetTest, testing::ValuesIn(kSaveTargets),
-                         [](const testing::TestParamInfo<SaveTargetCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Made, SaveTargetTest, targetsInEveryFormat(), nameOfTargetInFormat);
 
 // The faults below are caused for real. A save that fails must leave the folder exactly as it was: the
 // old file byte for byte, and no temporary file.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "shell/ProgramRun.h"
+#include "support/JpegQuality.h"
 #include "support/QtPrinters.h"
 #include "support/SaveTargets.h"
 
@@ -83,17 +84,47 @@ TEST_F(Convert, AFailureSaysInOneLineWhichFileWhatNumberAndWhy) {
     EXPECT_FALSE(QFile::exists(path("a.bmp")));
 }
 
-// Into each kind of target, the same bytes that a new file of a plain name gets, or a failure of the
-// system's: the exit status, one line, and the target still what it was.
-class ConvertInto : public Convert, public testing::WithParamInterface<SaveTargetCase> {};
+// The output's name decides its format, as in "Guardar como": the PNG holds the canvas exactly as the BMP
+// does, the JPEG within its quality, any other name the BMP.
+TEST_F(Convert, TheOutputsNameChoosesPngJpegOrTheBitmap) {
+    ASSERT_EQ(lumbra({"--convert", path("entrada.gif.png"), path("llano.bmp")}).status, 0);
+    const QImage canvas(path("llano.bmp"), "BMP");
+    ASSERT_EQ(canvas.size(), QSize(9, 5));
+    const struct {
+        const char* name;
+        const char* start;
+        const char* format;
+    } cases[] = {
+        {"salida.png", "\x89PNG", "PNG"},
+        {"salida.JPG", "\xFF\xD8\xFF", "JPEG"},
+        {"salida.jpeg", "\xFF\xD8\xFF", "JPEG"},
+        {"salida.png.dib", "BM", "BMP"},
+    };
+    for (const auto& c : cases) {
+        const Finished run = lumbra({"--convert", path("entrada.gif.png"), path(c.name)});
+        EXPECT_EQ(run.status, 0) << c.name << ": " << run.errors.toStdString();
+        const QByteArray bytes = bytesOfFile(QFile::encodeName(path(c.name)));
+        EXPECT_TRUE(bytes.startsWith(c.start)) << c.name;
+        const QImage back = QImage::fromData(bytes, c.format).convertToFormat(QImage::Format_RGB32);
+        if (QByteArray(c.format) == "JPEG")
+            EXPECT_LE(worstMeanAbsoluteError(back, canvas), kMostMeanErrorAtQuality95) << c.name;
+        else
+            EXPECT_EQ(back, canvas.convertToFormat(QImage::Format_RGB32)) << c.name;
+    }
+}
+
+// Into each kind of target, in each format, the same bytes that a new file of a plain name gets, or a
+// failure of the system's: the exit status, one line, and the target still what it was.
+class ConvertInto : public Convert, public testing::WithParamInterface<TargetInFormat> {};
 
 TEST_P(ConvertInto, EachKindOfTargetTakesWhatANewFileWouldOrRefusesInOneLine) {
-    const SaveTargetCase& target = GetParam();
-    const Finished plain = lumbra({"--convert", path("entrada.gif.png"), path("llano.bmp")});
+    const auto& [target, extension] = GetParam();
+    const QString plainName = QStringLiteral("llano") + extension;
+    const Finished plain = lumbra({"--convert", path("entrada.gif.png"), folder.filePath(plainName)});
     ASSERT_EQ(plain.status, 0) << plain.errors.toStdString();
     const PrivateFolder targets;
     ASSERT_TRUE(targets.isValid());
-    const MadeTarget made = target.make(targets.path());
+    const MadeTarget made = target.make(targets.path(), extension);
     if (!made.skipped.isEmpty())
         GTEST_SKIP() << "this target cannot be made here (" << made.skipped.toStdString() << ")";
     const Finished run = lumbraWithBytes({"--convert", path("entrada.gif.png").toUtf8(), made.name});
@@ -107,13 +138,12 @@ TEST_P(ConvertInto, EachKindOfTargetTakesWhatANewFileWouldOrRefusesInOneLine) {
             << run.errors.toStdString();
     }
     if (made.received) {
-        EXPECT_TRUE(made.received() == bytesOfFile(QFile::encodeName(path("llano.bmp"))));
+        EXPECT_TRUE(made.received() == bytesOfFile(QFile::encodeName(folder.filePath(plainName))));
     }
     EXPECT_EQ(made.changed(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Made, ConvertInto, testing::ValuesIn(kSaveTargets),
-                         [](const testing::TestParamInfo<SaveTargetCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Made, ConvertInto, targetsInEveryFormat(), nameOfTargetInFormat);
 
 TEST_F(Convert, WritesToStandardOutputWhenItIsAPipe) {
     const Finished plain = lumbra({"--convert", path("entrada.gif.png"), path("llano.bmp")});

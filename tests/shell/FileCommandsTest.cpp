@@ -11,6 +11,7 @@
 #include "runtime/MessageBoxCodes.h"
 #include "runtime/SystemPath.h"
 #include "support/CanvasExpectations.h"
+#include "support/JpegQuality.h"
 #include "support/MainWindowFixture.h"
 #include "support/SaveTargets.h"
 
@@ -284,6 +285,40 @@ TEST_F(FileCommands, SaveAsWritesTheCanvasAsABitmapUnderTheNameAsTyped) {
     EXPECT_TRUE(desktop.messages.calls.empty());
 }
 
+// A name typed with ".png" or ".jpg"/".jpeg", in any case, gets that format; ".jpe" and the rest the bitmap.
+// The PNG reads back as the canvas exactly, the JPEG within what quality 95 allows.
+TEST_F(FileCommands, SaveAsWritesPngOrJpegForANameEndingSo) {
+    choose(pictureFile(QStringLiteral("colores.png"), 160, 120));
+    form->MnuAbrir->trigger();
+    drawSomething();
+    const QImage canvas = imageView(form->Picture2->image());
+    const struct {
+        const char* name;
+        const char* start;
+        const char* format;
+    } cases[] = {
+        {"dibujo.PNG", "\x89PNG\r\n\x1A\n", "PNG"},
+        {"dibujo.Png", "\x89PNG\r\n\x1A\n", "PNG"},
+        {"foto.jpg", "\xFF\xD8\xFF", "JPEG"},
+        {"foto.JPEG", "\xFF\xD8\xFF", "JPEG"},
+        {"foto.jpe", "BM", "BMP"},
+    };
+    for (const auto& c : cases) {
+        const QString path = folder.filePath(QString::fromLatin1(c.name));
+        choose(path);
+        form->MnuGuardaco->trigger();
+        const QByteArray bytes = bytesOfFile(QFile::encodeName(path));
+        EXPECT_TRUE(bytes.startsWith(c.start)) << c.name;
+        const QImage saved = QImage::fromData(bytes, c.format);
+        if (QByteArray(c.format) == "JPEG")
+            EXPECT_LE(worstMeanAbsoluteError(saved, canvas), kMostMeanErrorAtQuality95) << c.name;
+        else
+            EXPECT_TRUE(sameImage(pictureFromImage(saved).pixels(), form->Picture2->image())) << c.name;
+        EXPECT_EQ(form->windowTitle(), "Lumbra - " + QString::fromLatin1(c.name));
+    }
+    EXPECT_TRUE(desktop.messages.calls.empty());
+}
+
 TEST_F(FileCommands, SavingAPictureOpenedFromAJpegKeepsTheDrawingOnIt) {
     choose(pictureFile(QStringLiteral("foto.jpg"), 120, 90, "JPEG"));
     form->MnuAbrir->trigger();
@@ -326,17 +361,17 @@ TEST_F(FileCommands, AFailedSaveIsReportedAndTheWindowKeepsItsName) {
 
 // "Guardar como" into each kind of target: the canvas as a new file of a plain name gets it, the window
 // named as Qt can show the name; or the failure named with the system's reason, the window's name kept.
-class SaveAsInto : public FileCommands, public testing::WithParamInterface<SaveTargetCase> {};
+class SaveAsInto : public FileCommands, public testing::WithParamInterface<TargetInFormat> {};
 
 TEST_P(SaveAsInto, EachKindOfTargetTakesTheCanvasOrTheFailureIsNamed) {
-    const SaveTargetCase& target = GetParam();
+    const auto& [target, extension] = GetParam();
     drawSomething();
-    const QString plain = folder.filePath(QStringLiteral("llano.bmp"));
+    const QString plain = folder.filePath(QStringLiteral("llano") + extension);
     choose(plain);
     form->MnuGuardaco->trigger();
     const PrivateFolder targets;
     ASSERT_TRUE(targets.isValid());
-    const MadeTarget made = target.make(targets.path());
+    const MadeTarget made = target.make(targets.path(), extension);
     if (!made.skipped.isEmpty())
         GTEST_SKIP() << "this target cannot be made here (" << made.skipped.toStdString() << ")";
 
@@ -352,7 +387,7 @@ TEST_P(SaveAsInto, EachKindOfTargetTakesTheCanvasOrTheFailureIsNamed) {
         EXPECT_EQ(desktop.messages.calls[0].prompt,
                   QStringLiteral("No se ha podido guardar «%1»:\n\n%2.")
                       .arg(shown, QString::fromStdString(ioFailureReason(target.cause))));
-        EXPECT_EQ(form->windowTitle(), "Lumbra - llano.bmp");
+        EXPECT_EQ(form->windowTitle(), "Lumbra - llano" + QString::fromLatin1(extension));
     }
     if (made.received) {
         EXPECT_TRUE(made.received() == bytesOfFile(QFile::encodeName(plain)));
@@ -360,8 +395,7 @@ TEST_P(SaveAsInto, EachKindOfTargetTakesTheCanvasOrTheFailureIsNamed) {
     EXPECT_EQ(made.changed(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Made, SaveAsInto, testing::ValuesIn(kSaveTargets),
-                         [](const testing::TestParamInfo<SaveTargetCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Made, SaveAsInto, targetsInEveryFormat(), nameOfTargetInFormat);
 
 }  // namespace
 }  // namespace lumbra

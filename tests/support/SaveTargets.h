@@ -2,10 +2,12 @@
 
 // Things a save may be pointed at, each made for real in a private folder: device nodes like /dev/null
 // and /dev/full, a FIFO and a socket with a reader on the other side, a file of another owner with its
-// mode, ACL and extended attribute, a file with two names, and names whose bytes are not UTF-8. One table
-// serves the saver itself, --convert and the window's "Guardar como".
+// mode, ACL and extended attribute, a file with two names, and names whose bytes are not UTF-8. Each is
+// named with the extension that chooses the format saved. One table serves the saver itself, --convert
+// and the window's "Guardar como".
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -25,6 +27,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "runtime/RuntimeError.h"
@@ -126,7 +129,8 @@ struct MadeTarget {
 
 struct SaveTargetCase {
     const char* name;
-    std::function<MadeTarget(const QByteArray& folder)> make;
+    // Makes the target in `folder`, its name ending in `extension`.
+    std::function<MadeTarget(const QByteArray& folder, const QByteArray& extension)> make;
     int number = 0;  // the error a save into it gives; 0 for none
     int cause = 0;   // and the errno whose reason it names
 };
@@ -149,7 +153,7 @@ inline std::string stillOfKind(const QByteArray& name, mode_t kind, dev_t device
 inline QString refusal(const char* call) { return QString("%1: %2").arg(call, std::strerror(errno)); }
 
 // A node with the numbers of a device of the system's, private to the folder.
-inline MadeTarget deviceNode(const QByteArray& folder, const char* name, unsigned minor) {
+inline MadeTarget deviceNode(const QByteArray& folder, const QByteArray& name, unsigned minor) {
     const QByteArray node = folder + '/' + name;
     const dev_t device = makedev(1, minor);
     if (::mknod(node.constData(), S_IFCHR | 0666, device) != 0)
@@ -161,11 +165,15 @@ inline MadeTarget deviceNode(const QByteArray& folder, const char* name, unsigne
     return {.name = node, .changed = [node, device] { return stillOfKind(node, S_IFCHR, device); }};
 }
 
-inline MadeTarget nullDevice(const QByteArray& folder) { return deviceNode(folder, "nulo", 3); }
-inline MadeTarget fullDevice(const QByteArray& folder) { return deviceNode(folder, "lleno", 7); }
+inline MadeTarget nullDevice(const QByteArray& folder, const QByteArray& extension) {
+    return deviceNode(folder, "nulo" + extension, 3);
+}
+inline MadeTarget fullDevice(const QByteArray& folder, const QByteArray& extension) {
+    return deviceNode(folder, "lleno" + extension, 7);
+}
 
-inline MadeTarget fifoWithReader(const QByteArray& folder) {
-    const QByteArray fifo = folder + "/tuberia";
+inline MadeTarget fifoWithReader(const QByteArray& folder, const QByteArray& extension) {
+    const QByteArray fifo = folder + "/tuberia" + extension;
     if (::mkfifo(fifo.constData(), 0644) != 0) return {.name = {}, .skipped = refusal("mkfifo")};
     const std::shared_ptr<OtherEnd> reader = OtherEnd::ofFifo(fifo);
     if (!reader) return {.name = {}, .skipped = refusal("open of the FIFO")};
@@ -174,14 +182,14 @@ inline MadeTarget fifoWithReader(const QByteArray& folder) {
             .changed = [fifo] { return stillOfKind(fifo, S_IFIFO); }};
 }
 
-inline MadeTarget fifoWithoutReader(const QByteArray& folder) {
-    const QByteArray fifo = folder + "/tuberia";
+inline MadeTarget fifoWithoutReader(const QByteArray& folder, const QByteArray& extension) {
+    const QByteArray fifo = folder + "/tuberia" + extension;
     if (::mkfifo(fifo.constData(), 0644) != 0) return {.name = {}, .skipped = refusal("mkfifo")};
     return {.name = fifo, .changed = [fifo] { return stillOfKind(fifo, S_IFIFO); }};
 }
 
-inline MadeTarget socketWithReader(const QByteArray& folder) {
-    const QByteArray socket = folder + "/enchufe";
+inline MadeTarget socketWithReader(const QByteArray& folder, const QByteArray& extension) {
+    const QByteArray socket = folder + "/enchufe" + extension;
     const std::shared_ptr<OtherEnd> reader = OtherEnd::ofSocket(socket);
     if (!reader) return {.name = {}, .skipped = refusal("bind")};
     return {.name = socket,
@@ -216,8 +224,8 @@ inline std::optional<QByteArray> attribute(const QByteArray& file, const char* n
 }
 
 // Owned by nobody (65534), mode 0640, an ACL and a user attribute where the file system keeps them.
-inline MadeTarget fileOfAnotherOwner(const QByteArray& folder) {
-    const QByteArray file = folder + "/ajeno.bmp";
+inline MadeTarget fileOfAnotherOwner(const QByteArray& folder, const QByteArray& extension) {
+    const QByteArray file = folder + "/ajeno" + extension;
     if (!writeBytes(file, kOldContent)) return {.name = {}, .skipped = refusal("write")};
     if (::chown(file.constData(), 65534, 65534) != 0) return {.name = {}, .skipped = refusal("chown")};
     if (::chmod(file.constData(), 0640) != 0) return {.name = {}, .skipped = refusal("chmod")};
@@ -242,9 +250,9 @@ inline MadeTarget fileOfAnotherOwner(const QByteArray& folder) {
 }
 
 // Saved under its first name, read under its second.
-inline MadeTarget fileWithTwoNames(const QByteArray& folder) {
-    const QByteArray first = folder + "/primero.bmp";
-    const QByteArray second = folder + "/segundo.bmp";
+inline MadeTarget fileWithTwoNames(const QByteArray& folder, const QByteArray& extension) {
+    const QByteArray first = folder + "/primero" + extension;
+    const QByteArray second = folder + "/segundo" + extension;
     if (!writeBytes(first, kOldContent)) return {.name = {}, .skipped = refusal("write")};
     if (::link(first.constData(), second.constData()) != 0) return {.name = {}, .skipped = refusal("link")};
     return {.name = first,
@@ -259,9 +267,10 @@ inline MadeTarget fileWithTwoNames(const QByteArray& folder) {
             }};
 }
 
-// A symbolic link to a file in another folder: the file takes the picture, the link stays a link.
-inline MadeTarget linkToAFile(const QByteArray& folder) {
-    const QByteArray link = folder + "/enlace.bmp";
+// A symbolic link to a file in another folder: the file takes the picture in the format that the link's
+// name asks for, whatever the file's own name, and the link stays a link.
+inline MadeTarget linkToAFile(const QByteArray& folder, const QByteArray& extension) {
+    const QByteArray link = folder + "/enlace" + extension;
     const QByteArray file = folder + "/lejos/dibujo.bmp";
     if (::mkdir((folder + "/lejos").constData(), 0755) != 0 || !writeBytes(file, kOldContent) ||
         ::symlink("lejos/dibujo.bmp", link.constData()) != 0)
@@ -303,10 +312,29 @@ inline const SaveTargetCase kSaveTargets[] = {
     {"AnotherOwnersFile", made::fileOfAnotherOwner},
     {"FileWithTwoNames",  made::fileWithTwoNames},
     {"LinkToAFile",       made::linkToAFile},
-    {"NameWithByteFF",    [](const QByteArray& folder) { return made::newFileNamed(folder, "dibujo\xFF.bmp"); }},
-    {"NameInLatin1",      [](const QByteArray& folder) { return made::newFileNamed(folder, "dise\xF1o \xE9.bmp"); }},
-    {"NameWithNewline",   [](const QByteArray& folder) { return made::newFileNamed(folder, "dos\nl\xC3\xADneas.bmp"); }},
+    {"NameWithByteFF",    [](const QByteArray& folder, const QByteArray& extension) { return made::newFileNamed(folder, "dibujo\xFF" + extension); }},
+    {"NameInLatin1",      [](const QByteArray& folder, const QByteArray& extension) { return made::newFileNamed(folder, "dise\xF1o \xE9" + extension); }},
+    {"NameWithNewline",   [](const QByteArray& folder, const QByteArray& extension) { return made::newFileNamed(folder, "dos\nl\xC3\xADneas" + extension); }},
 };
 // clang-format on
+
+// The extensions that choose each format a save writes: every target takes each of them the same way.
+inline const char* const kFormatExtensions[] = {".bmp", ".png", ".jpg"};
+
+// A target and the extension of its name, as the suites over both are given them.
+using TargetInFormat = std::tuple<SaveTargetCase, const char*>;
+
+inline void PrintTo(const TargetInFormat& target, std::ostream* out) {
+    *out << std::get<0>(target).name << " as " << std::get<1>(target);
+}
+
+inline auto targetsInEveryFormat() {
+    return testing::Combine(testing::ValuesIn(kSaveTargets), testing::ValuesIn(kFormatExtensions));
+}
+
+// "NullDevice_png".
+inline std::string nameOfTargetInFormat(const testing::TestParamInfo<TargetInFormat>& info) {
+    return std::string(std::get<0>(info.param).name) + '_' + (std::get<1>(info.param) + 1);
+}
 
 }  // namespace lumbra
