@@ -70,7 +70,9 @@ std::optional<TextRecord> extTextOut(const Player& player, const Params& p) {
 }
 
 // The font at the pixel size that the logical height asks for: a negative height is the size of the
-// characters, a positive one that of their cells (the font's ascent plus descent).
+// characters, a positive one that of their cells (the font's ascent plus descent). The font is fully
+// hinted, as the classic platform realises a TrueType font at its pixel size: stems on whole pixels and
+// whole-pixel advances that fit them, so that the letters of a line keep even gaps.
 QFont qtFont(const Player& player, const FontObject& object) {
     QFont font(familyFor(object));
     font.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::PreferOutline));
