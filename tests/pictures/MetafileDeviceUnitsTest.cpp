@@ -11,6 +11,7 @@
 #include "canvas/Surface.h"
 #include "pictures/PictureLoader.h"
 #include "pictures/metafile/MetafileRecords.h"
+#include "runtime/RuntimeError.h"
 
 namespace lumbra {
 namespace {
@@ -149,6 +150,73 @@ TEST(MetafileDeviceUnitsTest, AWidePenOnALineIsAsThickAcrossAsOnARectangle) {
     for (const Column& c : {Column{30, {25, 26}}, Column{31, {25, 26, 27}}, Column{32, {26, 27}},
                             Column{33, {26, 27}}, Column{34, {26, 27, 28}}, Column{35, {27, 28}}})
         EXPECT_EQ(inkedRows(lines, c.x, 0, 60), c.rows) << "column " << c.x;
+}
+
+// ---- Metafiles that name no size
+// ---------------------------------------------------------------------------
+
+// Without a placeable box or a window extent, a picture is as large as what its records draw from the
+// origin. A rectangle from (10, 10) to (60, 40) leaves its right and bottom edges out: it reaches 60 and
+// 40. A line from (5, 5) to (30, 70) goes through the pixel (30, 70), reaching 31 and 71; a pen 5 pixels
+// wide reaches 2 more each way.
+TEST(MetafileDeviceUnitsTest, AMetafileThatNamesNoSizeIsAsLargeAsWhatItDraws) {
+    const auto rectangleAndLine = [](int penWidth) {
+        MetafileWriter writer = MetafileWriter::plain();
+        writer.record(kCreatePenIndirect, joined({{0, penWidth, 0}, colorRef(kInk)}))
+            .record(kSelectObject, {0})
+            .record(kRectangle, {40, 60, 10, 10})
+            .record(kMoveTo, {5, 5})
+            .record(kLineTo, {70, 30});
+        return writer;
+    };
+    struct Case {
+        const char* name;
+        MetafileWriter writer;
+        int width, height;
+    };
+    const std::vector<Case> cases = {
+        {"a rectangle and a line", rectangleAndLine(1), 60, 71},
+        {"with a pen 5 pixels wide", rectangleAndLine(5), 62, 73},
+        {"a blit beyond them", rectangleAndLine(1).record(kPatBlt, {0x0009, 0x00F0, 20, 90, 4, 8}), 98, 71},
+        // Tenths of a millimetre with y up: 254 units right and 127 down are 96 and 48 pixels.
+        {"in a mode of fixed units",
+         MetafileWriter::plain().record(kSetMapMode, {2}).record(kRectangle, {-127, 254, 0, 0}), 96, 48},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Picture picture = readPicture(c.writer.bytes());
+        EXPECT_EQ(picture.width(), c.width);
+        EXPECT_EQ(picture.height(), c.height);
+    }
+    const Surface drawn = played(rectangleAndLine(1).bytes());
+    EXPECT_TRUE(inked(drawn, 59, 39)) << "the rectangle's corner shows";
+    EXPECT_TRUE(inked(drawn, 29, 69) || inked(drawn, 30, 69)) << "the line's last row shows";
+}
+
+// Nothing drawn to the right of and below the origin leaves no picture, as a window of size 0 does (481);
+// a drawing beyond the size guard is too large to hold (7).
+TEST(MetafileDeviceUnitsTest, AMetafileThatNamesNoSizeAndDrawsNothingOrTooMuchIsRefused) {
+    struct Case {
+        const char* name;
+        MetafileWriter writer;
+        int error;
+    };
+    const std::vector<Case> cases = {
+        {"no drawing", MetafileWriter::plain().record(kSetBkMode, {1}), kInvalidPicture},
+        {"only above and to the left of the origin",
+         MetafileWriter::plain().record(kRectangle, {-5, -5, -40, -40}), kInvalidPicture},
+        {"a line to (32767, 32767), 2^30 pixels", MetafileWriter::plain().record(kLineTo, {32767, 32767}),
+         kOutOfMemory},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            readPicture(c.writer.bytes());
+            ADD_FAILURE() << "a picture";
+        } catch (const RuntimeError& error) {
+            EXPECT_EQ(error.number, c.error);
+        }
+    }
 }
 
 }  // namespace

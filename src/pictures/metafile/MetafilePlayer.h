@@ -73,6 +73,10 @@ void shapes(Player& player, const Record& record);
 void bitmaps(Player& player, const Record& record);
 void text(Player& player, const Record& record);
 void regions(Player& player, const Record& record);
+
+// The box of logical units that a blit record draws on (corners in either order); none for other
+// records.
+std::optional<RealBox> blitTarget(const Record& record);
 }  // namespace records
 
 }  // namespace lumbra::metafile
