@@ -110,9 +110,11 @@ PixelPoint drawnExtent(const Metafile& metafile, const Frame& frame) {
     Player player(metafile, frame, nothing);
     PixelPoint extent{0, 0};
     metafile.forEachRecord([&](const Record& record) {
-        Reach drawn(player);
-        reach(drawn, player, record);
-        extent = {std::max(extent.x, drawn.extent().x), std::max(extent.y, drawn.extent().y)};
+        if (Player::plays(record)) {
+            Reach drawn(player);
+            reach(drawn, player, record);
+            extent = {std::max(extent.x, drawn.extent().x), std::max(extent.y, drawn.extent().y)};
+        }
         return player.play(record);
     });
     return extent;

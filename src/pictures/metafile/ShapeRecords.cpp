@@ -52,8 +52,8 @@ bool affordsChains(Player& player, std::span<const PixelPoint> points, std::span
     return player.affords(spans * PlayBudget::kSpanCost);
 }
 
-// A wide pen is widened as the classic platform widens lines (see WideStroke.h); a thin or styled one
-// draws the canvas's segments.
+// A wide pen is widened as the classic platform widens lines (see WideStroke.h); a thin one, the only
+// kind that may be dashed, draws the canvas's segments.
 void polyline(Player& player, std::span<const PixelPoint> points) {
     const ShapeStyle style = player.shapeStyle(false);
     const int count = int(std::min<std::size_t>(points.size(), INT32_MAX));
