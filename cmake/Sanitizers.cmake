@@ -23,3 +23,14 @@ elseif(LUMBRA_SANITIZE)
     add_compile_options(${lumbra_sanitizer_flags})
     add_link_options(-fsanitize=address,undefined)
 endif()
+
+# In a sanitized build every test gets the leak suppressions (tests/lsan-suppressions.txt), so that a test
+# run straight from ctest, such as the monkey with a seed of its own, judges leaks as the whole suite does;
+# the e2e tests hand it on to the program they start. A single variable, because gtest_discover_tests hands
+# a test only the first variable of an ENVIRONMENT list: whatever else a test needs its main sets.
+set(lumbra_sanitizer_environment "")
+set(lumbra_test_properties "")
+if(LUMBRA_SANITIZE)
+    set(lumbra_sanitizer_environment "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan-suppressions.txt")
+    set(lumbra_test_properties ENVIRONMENT "${lumbra_sanitizer_environment}")
+endif()

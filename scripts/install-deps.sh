@@ -16,6 +16,7 @@ packages=(
     # end-to-end tests: a real X server, a window manager, X event and screenshot tools
     xvfb openbox x11-utils xdotool imagemagick fonts-dejavu-core
     # the clipboard: zlib for the PNG written for other programs, xcb to hold their requests meanwhile
+    # (the end-to-end tests watch X events through xcb too)
     zlib1g-dev libxcb1-dev
     # end-to-end tests of the clipboard and of printing: another program on the clipboard, a private
     # print server, and tools that read the printed PDF back

@@ -50,9 +50,11 @@ std::optional<FrameBox> firstFrameOf(std::span<const std::uint8_t> file) {
 
 }  // namespace
 
-void guardGifScreen(std::span<const std::uint8_t> file, QSize frame) {
-    if (file.size() < 10) return;
-    guardPictureSize(std::max(wordAt(file, 6), frame.width()), std::max(wordAt(file, 8), frame.height()));
+QSize guardGifScreen(std::span<const std::uint8_t> file, QSize frame) {
+    if (file.size() < 10) return frame;
+    const QSize screen(std::max(wordAt(file, 6), frame.width()), std::max(wordAt(file, 8), frame.height()));
+    guardPictureSize(screen.width(), screen.height());
+    return screen;
 }
 
 Picture firstFrameOnClearScreen(const Picture& decoded, std::span<const std::uint8_t> file) {

@@ -59,9 +59,10 @@ const char* qtFormatOf(const QByteArray& bytes) {
 }
 
 // Reads the reader's current image into a picture, after asking the size guard about the size its header
-// claims. Pixels that Qt decodes in our own layout (a JPEG's) go straight into the picture's surface: Qt's
-// reader fills an image that views it when size and format match, so the decode is the only copy.
-Picture readGuarded(QImageReader& reader) {
+// claims. `decoded` is the size Qt decodes onto when that is not the image's own (a GIF's screen). Pixels
+// that Qt decodes in our own layout (a JPEG's) go straight into the picture's surface: Qt's reader fills an
+// image that views it when size and format match, so the decode is the only copy.
+Picture readGuarded(QImageReader& reader, QSize decoded = QSize()) {
     const QSize size = reader.size();
     if (!size.isEmpty()) guardPictureSize(size.width(), size.height());
     // Qt's JPEG reader leaves the format it reports unset when the header could not be read.
@@ -86,7 +87,8 @@ Picture readGuarded(QImageReader& reader) {
     }
     // Qt says no more than that it failed. When the header was fine and its pixels cannot be held, the
     // failure was the allocation's, not the file's.
-    if (!size.isEmpty() && QImage(size, QImage::Format_ARGB32).isNull()) raiseError(kOutOfMemory);
+    const QSize held = decoded.isEmpty() ? size : decoded;
+    if (!held.isEmpty() && QImage(held, QImage::Format_ARGB32).isNull()) raiseError(kOutOfMemory);
     raiseError(kInvalidPicture);
 }
 
@@ -115,8 +117,8 @@ Picture readWithQt(const QByteArray& bytes, const char* format) {
     QImageReader::setAllocationLimit(kQtAllocationLimitMiB);
     const std::string_view name(format);
     if (name == "gif") {
-        guardGifScreen(bytesOf(bytes), reader.size());
-        return firstFrameOnClearScreen(readGuarded(reader), bytesOf(bytes));
+        const QSize screen = guardGifScreen(bytesOf(bytes), reader.size());
+        return firstFrameOnClearScreen(readGuarded(reader, screen), bytesOf(bytes));
     }
     // A photograph shows the way up its camera recorded; the BMP we save keeps that view.
     if (name == "jpeg") return uprightAsShot(readGuarded(reader), exifOrientation(bytesOf(bytes)));

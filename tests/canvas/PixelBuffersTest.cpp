@@ -81,6 +81,17 @@ TEST_F(PixelBuffersTest, ASpareOfAnotherSizeIsNotTaken) {
     EXPECT_GT(sparePixelBytes(), 0u);
 }
 
+// Large buffers are whole huge pages of 2 MB: a surface of 1024 x 2049 pixels (8 MB and 4 KB) holds five,
+// and so does its spare.
+TEST_F(PixelBuffersTest, ALargeBufferIsRoundedUpToWholeHugePages) {
+    const auto inUse = surfacesInUse(3, kWidth, kHeight + 1);
+    {
+        Surface letGo(kWidth, kHeight + 1, 0x00ABCDEFu);
+        letGo.setPixel(kWidth - 1, kHeight, 0x00123456u);
+    }
+    EXPECT_EQ(sparePixelBytes(), std::size_t(5) << 21);
+}
+
 TEST_F(PixelBuffersTest, SparesStayWithinHalfWhatIsInUseNoneLargerThanTheLargestAndAtMostFour) {
     const std::size_t one = oneSpare();
     ASSERT_GT(one, 0u);

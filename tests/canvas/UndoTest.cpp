@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string>
 #include <vector>
 
 #include "canvas/PictureBox.h"
@@ -63,33 +64,46 @@ void randomChange(PictureBox& canvas, std::mt19937& random) {
     }
 }
 
+bool sameImageAndSize(const Surface& a, const Surface& b) {
+    return sameImage(a, b) && a.width() == b.width();
+}
+
 TEST(Undo, UndoingEveryStepGivesEachEarlierImageAndRedoingThemAllTheLastOne) {
     for (std::uint32_t seed = 1; seed <= 20; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
         std::mt19937 random(seed);
         PictureBox canvas;
         canvas.setSizeTwips(60 * 15, 45 * 15);
+        // Each image the canvas showed, each different from the one before it.
         std::vector<Surface> images{canvas.image()};
         canvas.setPicture(gradient(48, 36));
         images.push_back(canvas.image());
         for (int change = 0; change < 40; ++change) {
             randomChange(canvas, random);
-            if (!sameImage(canvas.image(), images.back()) || canvas.image().width() != images.back().width())
-                images.push_back(canvas.image());
+            if (!sameImageAndSize(canvas.image(), images.back())) images.push_back(canvas.image());
         }
-        const Surface last = canvas.image();
-        // Undo until nothing is left, checking that each image seen on the way was one seen while drawing,
-        // in the reverse order, and that the start comes back.
-        std::size_t seen = images.size() - 1;
-        while (canvas.canUndo()) {
+        // Each undo goes back one change: to the image before it, or, for a change that showed nothing
+        // (which may or may not be a step), to the same image. Nothing is skipped on the way to the start.
+        std::size_t shown = images.size() - 1;
+        for (int undo = 1; canvas.canUndo(); ++undo) {
             canvas.undo();
-            while (seen > 0 && !(sameImage(canvas.image(), images[seen]) &&
-                                 canvas.image().width() == images[seen].width()))
-                --seen;
+            if (shown > 0 && sameImageAndSize(canvas.image(), images[shown - 1]))
+                --shown;
+            else
+                ASSERT_TRUE(sameImageAndSize(canvas.image(), images[shown]))
+                    << "undo " << undo << " left image " << shown << " for neither it nor the one before";
         }
-        EXPECT_TRUE(sameImage(canvas.image(), images.front()))
-            << "seed " << seed << ": the start did not come back";
-        while (canvas.canRedo()) canvas.redo();
-        EXPECT_TRUE(sameImage(canvas.image(), last)) << "seed " << seed << ": redo did not reach the end";
+        EXPECT_EQ(shown, 0u) << "the start did not come back";
+        // And each redo forward again, to the last image.
+        for (int redo = 1; canvas.canRedo(); ++redo) {
+            canvas.redo();
+            if (shown + 1 < images.size() && sameImageAndSize(canvas.image(), images[shown + 1]))
+                ++shown;
+            else
+                ASSERT_TRUE(sameImageAndSize(canvas.image(), images[shown]))
+                    << "redo " << redo << " left image " << shown << " for neither it nor the one after";
+        }
+        EXPECT_EQ(shown, images.size() - 1) << "redo did not reach the end";
     }
 }
 
@@ -102,10 +116,9 @@ TEST(Undo, EachStepUndoesExactlyBackToTheImageBeforeIt) {
         randomChange(canvas, random);
         const Surface after = canvas.image();
         // A change that left the image as it was (a dot off the canvas, erasing nothing) may be no step.
-        if (sameImage(after, before) && after.width() == before.width()) continue;
+        if (sameImageAndSize(after, before)) continue;
         canvas.undo();
-        ASSERT_TRUE(sameImage(canvas.image(), before) && canvas.image().width() == before.width())
-            << "change " << change;
+        ASSERT_TRUE(sameImageAndSize(canvas.image(), before)) << "change " << change;
         canvas.redo();
         ASSERT_TRUE(sameImage(canvas.image(), after)) << "change " << change;
     }

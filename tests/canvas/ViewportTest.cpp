@@ -6,6 +6,7 @@
 
 #include "canvas/PictureBox.h"
 #include "runtime/RuntimeError.h"
+#include "support/Patience.h"
 
 namespace lumbra {
 namespace {
@@ -100,7 +101,7 @@ TEST_F(Viewport, TheCanvasFollowsTheThumbWhileItIsDragged) {
     horizontal.setMax(9660);
     horizontal.setLargeChange(966);
     horizontal.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&horizontal));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&horizontal, kPatienceMs));
     const QPoint thumb(24, 8);
     QTest::mousePress(&horizontal, Qt::LeftButton, Qt::NoModifier, thumb);
     QTest::mouseMove(&horizontal, thumb + QPoint(100, 0));

@@ -75,7 +75,8 @@ protected:
     // A picture pixel on the screen once the opened picture has put the bars' minimum at 1.
     QPoint onPicture(QPoint pixel) const { return layout.canvas(pixel - QPoint(8, 8)); }
     bool showsAt(QPoint pixel, Rgb colour) const {
-        return waitFor([&] { return screenshot().at(onPicture(pixel)) == colour; });
+        return waitFor([&] { return screenshot().at(onPicture(pixel)) == colour; },
+                       kPatienceForTheLargestPicture);
     }
     void drag(QPoint from, QPoint to) const {
         input.moveTo(onPicture(from));
@@ -93,7 +94,9 @@ TEST_F(CanvasAtTheLimit, DrawsAndInvertsWithNoCopyBeyondThePictureKeptForCls) {
     ASSERT_TRUE(waitFor([&] { return windows.activeWindow() != session.mainWindow(); }));
     input.type(picturePath);
     input.key(QStringLiteral("Return"));
-    ASSERT_TRUE(waitFor([&] { return windows.caption(session.mainWindow()) == "Lumbra - limite.bmp"; }));
+    // The caption names the picture once it has been read and put on the canvas.
+    ASSERT_TRUE(waitFor([&] { return windows.caption(session.mainWindow()) == "Lumbra - limite.bmp"; },
+                        kPatienceForTheLargestPicture));
     ASSERT_TRUE(waitFor([&] { return windows.activeWindow() == session.mainWindow(); }))
         << "a message instead of the picture";
 

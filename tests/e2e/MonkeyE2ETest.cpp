@@ -9,7 +9,6 @@
 #include <iostream>
 #include <stdexcept>
 #include <string>
-#include <thread>
 
 #include "MainWindowLayout.h"
 #include "Monkey.h"
@@ -27,6 +26,9 @@ constexpr int kEventsByDefault = 5000;
 constexpr unsigned kSeedByDefault = 1;
 constexpr int kEventsInABatch = 24;
 constexpr int kBatchesPerWindowCommand = 8;
+// A window that an answer should have closed and that is still active then gets the answer again: a key
+// may have reached it before it took the keyboard.
+constexpr std::chrono::milliseconds kAnswerAgainAfter = 3s;
 
 const QString kQuestionCaption = QStringLiteral("Velumbra");
 const QString kOpenCaption = QStringLiteral("Abrir Imagen");
@@ -98,15 +100,14 @@ protected:
 
     // Answers whatever the program has put in front of its main window, the way a careful user does:
     // No to the question before quitting, Ok in the About box, Escape everywhere else (it cancels a
-    // dialog and closes a message). False when the main window does not come back.
+    // dialog and closes a message). A window that is still there after a while is answered again. False
+    // when the main window is not back within the patience.
     bool answerUntilTheMainWindowIsBack(int& events) const {
-        for (int tries = 0; tries < 20; ++tries) {
+        return waitFor([&] {
             const std::optional<WindowId> active = windows.activeWindow();
             if (active == session.mainWindow()) return true;
-            if (!active) {
-                std::this_thread::sleep_for(50ms);
-                continue;
-            }
+            // Between one window going and the next taking the focus, none has it.
+            if (!active) return false;
             const QString caption = windows.caption(*active);
             if (caption == kQuestionCaption) {
                 events += key(QStringLiteral("n"));
@@ -116,9 +117,9 @@ protected:
             } else {
                 events += key(QStringLiteral("Escape"));
             }
-            waitFor([&] { return windows.activeWindow() != active; }, 3s);
-        }
-        return mainWindowIsActive();
+            waitFor([&] { return windows.activeWindow() != active; }, kAnswerAgainAfter);
+            return false;
+        });
     }
 
     // A file dialog, once open: cancelled, or given a plain name, which keeps it in the working folder.
@@ -151,7 +152,7 @@ protected:
             case Monkey::WindowCommand::Colours: {
                 // Opciones, Modificar Colores: the colour dialog, which starts at black; Enter takes it.
                 const int events = key(QStringLiteral("alt+o")) + key(QStringLiteral("m"));
-                if (!waitFor([&] { return !mainWindowIsActive(); }, 3s)) return events;
+                if (!waitFor([&] { return !mainWindowIsActive(); })) return events;
                 return events + key(monkey.oneIn(2) ? QStringLiteral("Return") : QStringLiteral("Escape"));
             }
             case Monkey::WindowCommand::Print:
@@ -234,7 +235,7 @@ protected:
         key(QStringLiteral("F4"));
         ASSERT_TRUE(windows.waitForCaption(kQuestionCaption));
         key(QStringLiteral("s"));
-        EXPECT_TRUE(session.program().waitForExit(std::chrono::milliseconds(kPatience)));
+        EXPECT_TRUE(session.program().waitForExit(kPatience));
         EXPECT_TRUE(session.program().exitedNormallyWithCode(0));
         const std::string log = programLog();
         EXPECT_EQ(log.find("Sanitizer"), std::string::npos) << log;

@@ -1,12 +1,8 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <QDir>
-#include <QFile>
-
-#include "ChildProcess.h"
 #include "DesktopTest.h"
 #include "MainWindowLayout.h"
+#include "MapEvents.h"
 
 namespace lumbra::e2e {
 namespace {
@@ -155,25 +151,20 @@ TEST_F(AboutBox, MinimisedByTheWindowManagerAnywayItComesBackWithTheMainWindow) 
     const auto about = openAboutBox();
     ASSERT_TRUE(about);
     const WindowId main = session.mainWindow();
-    ChildProcess watch;
-    const QString log =
-        QDir(QDir::tempPath()).filePath(QStringLiteral("lumbra-about-state-%1.log").arg(getpid()));
-    // The box's own state: whether the window manager takes the main window along varies with its load.
-    watch.start(QStringLiteral("xprop"), {"-spy", "-id", QString::number(about->window), "WM_STATE"},
-                session.environment(), log);
-    const auto seen = [&] {
-        QFile file(log);
-        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-    };
-    ASSERT_TRUE(waitFor([&] { return seen().contains("Normal"); }));
+    // Watched from before the minimise: the program maps the windows again as soon as it hears of it, often
+    // before a tool started afterwards could read any state.
+    MapEvents watch(session.environment(), {about->window, main});
     windows.minimise(about->window);
-    // Openbox minimises the main window with its dialog; both must come back by themselves.
-    ASSERT_TRUE(waitFor([&] { return seen().contains("Iconic"); })) << "the window manager minimised nothing";
+    // The window manager unmaps what it minimises; whether it takes the main window along with its dialog
+    // varies with its load. Whatever it took must come back by itself.
+    ASSERT_TRUE(waitFor([&] { return watch.wasUnmapped(about->window); }))
+        << "the window manager minimised nothing";
     EXPECT_TRUE(waitFor([&] {
-        return seen().section("Iconic", 1).contains("Normal") && windows.state(main) == WindowState::Normal;
+        return watch.cameBack(about->window) && (!watch.wasUnmapped(main) || watch.cameBack(main)) &&
+               windows.state(about->window) == WindowState::Normal &&
+               windows.state(main) == WindowState::Normal;
     })) << "the windows stayed minimised";
     EXPECT_TRUE(waitFor([&] { return windows.activeWindow() == about->window; }));
-    QFile::remove(log);
 }
 
 // Quitting: "&Salir" asks first, the window's close does not.

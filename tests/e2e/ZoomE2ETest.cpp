@@ -46,6 +46,9 @@ protected:
 TEST_F(ZoomOnALargePhoto, CtrlJShowsItWholeAndCtrl0ReturnsToOneToOne) {
     ASSERT_TRUE(saved);
     ASSERT_TRUE(waitFor([&] { return mainCaptionIs("Lumbra - grande.bmp"); }));
+    // The keys go to the window only once it stands where it will stay and has the keyboard.
+    ASSERT_TRUE(waitForMainWindowAtHome());
+    ASSERT_TRUE(waitFor([&] { return windows.activeWindow() == session.mainWindow(); }));
     const MainWindowLayout at = layout();
     // At 1:1 from the frame's corner, the frame shows only the photo's red left part.
     const QPoint farRight = shownAt(at, {300, 50}, 1, {0, 0});

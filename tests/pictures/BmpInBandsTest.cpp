@@ -35,7 +35,7 @@ ByteVector patternRows(int width, int height, bool topDown, std::size_t lastRowP
         }
         rows.resize((rows.size() + 3) / 4 * 4, 0);
     }
-    rows.resize(rows.size() - lastRowPaddingDropped);
+    rows.erase(rows.end() - std::ptrdiff_t(lastRowPaddingDropped), rows.end());
     return rows;
 }
 
@@ -130,7 +130,7 @@ TEST_F(BmpInBands, OpeningALargeBmpHoldsOneCopyOfItsPixels) {
     EXPECT_EQ(open.errorNumber, 0);
     const double pixelBytes = 4.0 * kWidth * kHeight;
     EXPECT_GT(open.riseBytes, 0);
-    EXPECT_LE(double(open.riseBytes), 1.05 * pixelBytes)
+    EXPECT_LE(double(open.riseBytes), 1.05 * pixelBytes + double(sanitizerSlack(std::int64_t(pixelBytes))))
         << "peak above the process before: " << double(open.riseBytes) / pixelBytes << " x the pixels";
 }
 

@@ -391,6 +391,32 @@ const PixelCase kPalettes[] = {
       .palette = testPalette(2),
       .pixels = paddedRows({{0, 1, 2}, {2, 1, 0}})},
      drawn({"K10", "01K"})},
+    // With no pixel offset the pixels follow the entries that the depth can index: 2 of the 4 counted.
+    {"a 1-bit palette counting 4 entries, 2 of them there",
+     {.width = 9,
+      .height = 2,
+      .bitsPerPixel = 1,
+      .coloursUsed = 4,
+      .palette = testPalette(2),
+      .pixels = paddedRows({{0xB1, 0x80}, {0x40, 0}}),
+      .pixelOffset = 0},
+     drawn({"010000000", "101100011"})},
+    {"a 4-bit palette counting 20 entries, 16 of them there",
+     {.width = 3,
+      .height = 4,
+      .bitsPerPixel = 4,
+      .coloursUsed = 20,
+      .palette = testPalette(16),
+      .pixels = paddedRows({{0x9F, 0x30}, {0x12, 0x34}, {0x56, 0x78}, {0xAB, 0xCD}}),
+      .pixelOffset = 0},
+     drawn({"abc", "567", "123", "9f3"})},
+    {"a 1-bit palette of 4 entries at a pixel offset after all of them",
+     {.width = 2,
+      .bitsPerPixel = 1,
+      .coloursUsed = 4,
+      .palette = testPalette(4),
+      .pixels = paddedRows({{0x40}})},
+     drawn({"01"})},
     {"an OS/2 1.x palette ends where the pixels begin",
      {.headerSize = 12, .width = 3, .bitsPerPixel = 8, .palette = testPalette(2), .pixels = {1, 0, 2, 0}},
      drawn({"10K"})},
@@ -572,6 +598,18 @@ const RefusalCase kRefusals[] = {
     {"16000 x 16000 RLE pixels whose data stop at once",
      [] {
          return rle(16000, 16000, {1, 1});
+     },
+     kInvalidPicture},
+    {"top-down RLE8: run-length data are stored bottom up only",
+     [] {
+         return rle(2, -2, {2, 1, 0, 1});
+     },
+     kInvalidPicture},
+    {"top-down RLE4",
+     [] {
+         return BmpFile{
+             .width = 2, .height = -1, .bitsPerPixel = 4, .compression = kRle4, .pixels = {2, 0x12, 0, 1}}
+             .bytes();
      },
      kInvalidPicture},
     {"a pixel offset past the end", [] { return changed([](BmpFile& f) { f.pixelOffset = 5000; }); },

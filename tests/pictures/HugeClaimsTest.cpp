@@ -204,5 +204,26 @@ TEST_P(HugeClaimUnderLimit, EndsInOutOfMemoryOrInvalidPictureNeverInACrash) {
 
 INSTANTIATE_TEST_SUITE_P(Limits, HugeClaimUnderLimit, testing::ValuesIn(kHugeClaims));
 
+// A genuine GIF within the guard, on a screen of 12000 x 12000 (576 MB as Qt decodes it), loaded with 400 MB
+// of address space: Qt's allocation fails, and the picture is out of memory (7), not invalid (481), though
+// the frame the reader names is one pixel.
+TEST(GenuinePictureUnderLimit, IsOutOfMemoryWhenItsPixelsCannotBeHeld) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves terabytes of address space: no limit of 400 MB can hold it.";
+#endif
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QFile file(folder.filePath(QStringLiteral("screen.gif")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(gifOnScreen(12000, 12000));
+    file.close();
+
+    QProcess child;
+    child.start(QStringLiteral(LUMBRA_LOAD_UNDER_LIMIT),
+                {QString::number(qint64{400} << 20), file.fileName()});
+    ASSERT_TRUE(child.waitForFinished(60000)) << "still loading after a minute";
+    EXPECT_EQ(child.readAllStandardOutput().trimmed().toStdString(), "error 7");
+}
+
 }  // namespace
 }  // namespace lumbra

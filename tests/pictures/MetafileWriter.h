@@ -19,7 +19,19 @@ public:
         writer.unitsPerInch_ = unitsPerInch;
         return writer;
     }
+    // A placeable header whose box runs from (left, top) to (right, bottom), in units of its own.
+    static MetafileWriter placeableBox(int left, int top, int right, int bottom, int unitsPerInch) {
+        MetafileWriter writer = placeable(0, 0, unitsPerInch);
+        writer.box_ = {left, top, right, bottom};
+        return writer;
+    }
     static MetafileWriter plain() { return MetafileWriter(); }
+
+    // The version the metafile header names: 0x300, or 0x100 for the oldest files.
+    MetafileWriter& version(std::uint16_t version) {
+        version_ = version;
+        return *this;
+    }
 
     // A record: its function and parameter words, as the record stores them.
     MetafileWriter& record(std::uint16_t function, std::vector<std::int32_t> words) {
@@ -54,7 +66,7 @@ public:
         }
         put16(out, 1);
         put16(out, 9);
-        put16(out, 0x300);
+        put16(out, version_);
         put32(out, 0);
         put16(out, 16);  // objects
         put32(out, 0);
@@ -99,6 +111,7 @@ private:
     bool placeable_ = false;
     std::vector<int> box_;
     int unitsPerInch_ = 96;
+    std::uint16_t version_ = 0x300;
     std::vector<Record> records_;
     bool end_ = true;
 };

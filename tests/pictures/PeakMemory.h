@@ -16,6 +16,17 @@ struct PeakOutcome {
     int errorNumber = -1;
 };
 
+// What the sanitizers hold beside what a step holds, for a peak bound on `bytes` of pixels: shadow memory,
+// an eighth of what is allocated, and freed blocks held back to catch a use after free (256 MB at most).
+inline constexpr std::int64_t sanitizerSlack(std::int64_t bytes) {
+#if defined(__SANITIZE_ADDRESS__)
+    return bytes / 8 + (std::int64_t{256} << 20);
+#else
+    static_cast<void>(bytes);
+    return 0;
+#endif
+}
+
 inline std::int64_t statusKibibytes(const std::string& field) {
     std::ifstream status("/proc/self/status");
     std::string line;

@@ -19,6 +19,7 @@
 #include "canvas/ImageBridge.h"
 #include "pictures/PictureLoader.h"
 #include "runtime/RuntimeError.h"
+#include "support/Corpora.h"
 
 namespace lumbra {
 namespace {
@@ -29,6 +30,9 @@ namespace {
 // "+-N"; pixels whose alpha is 0 compare by alpha alone.
 
 const QString kCorpora = QStringLiteral(LUMBRA_CORPORA_DIR);
+// The rows of the corpora's EXPECTATIONS.tsv: known here, so that a run without the corpora can say how
+// many it skipped, and a row the table fails to read does not go unnoticed.
+constexpr std::size_t kRowsInTheCorpora = 394;
 
 enum class Expect { ValidRef, Valid, Optional, Reject, NoCrash };
 
@@ -224,6 +228,8 @@ struct RenderingTolerance {
     const char* why;
 };
 
+// Each share sits a small margin above what the file measures, so that a change that draws more of it
+// wrong shows.
 const RenderingTolerance kRenderingTolerances[] = {
     {"wmf/wmf2svg/fulltest.wmf", 64, 0.0335,
      "the reference is GDI+'s: smoothed text of other fonts, edges rounded a pixel apart, and records it "
@@ -403,11 +409,15 @@ public:
 
 // ---- The table -----------------------------------------------------------------------------------------
 
-TEST(PictureCorpus, ExpectationsArePresent) {
-    if (!QFileInfo::exists(kCorpora))
-        GTEST_SKIP() << "The picture corpora are not at " << kCorpora.toStdString()
-                     << ": every corpus row is skipped.";
-    EXPECT_FALSE(allRows().empty()) << "EXPECTATIONS.tsv gave no rows";
+TEST(PictureCorpus, ExpectationsArePresentWithEveryRow) {
+    if (!QFileInfo::exists(corpusPath("EXPECTATIONS.tsv"))) {
+        const std::string missing = "The picture corpora are not at " + kCorpora.toStdString() + ": their " +
+                                    std::to_string(kRowsInTheCorpora) + " rows are skipped.";
+        if (corporaRequired()) FAIL() << missing << " They must be there in CI.";
+        GTEST_SKIP() << missing;
+    }
+    EXPECT_EQ(allRows().size(), kRowsInTheCorpora)
+        << "rows of EXPECTATIONS.tsv that the table could not read, or corpora that changed";
 }
 
 class PictureCorpusRow : public testing::TestWithParam<CorpusRow> {};

@@ -274,6 +274,39 @@ TEST_F(PictureLoaderTest, AnIconImageThatDoesNotDecodeGivesWayToTheNextBest) {
     EXPECT_EQ(describe(picture), describe(filled(32, 32, 0xFF0000FF)));
 }
 
+// A PNG stream of a header chunk and the end chunk: its chunks are all there, it names width x height and
+// holds no pixels.
+QByteArray pngWithoutPixels(quint32 width, quint32 height) {
+    QByteArray png = pngClaiming(width, height).left(8 + 25);
+    png += QByteArray("\0\0\0\0IEND\xAE\x42\x60\x82", 12);
+    return png;
+}
+
+// When no image of an icon decodes, the icon fails as its richest image did, not as the last one tried. The
+// directory ranks them (0 is 256 pixels); a genuine PNG 70000 pixels wide decodes and is beyond the guard.
+TEST_F(PictureLoaderTest, AnIconWhoseImagesAllFailReportsTheFailureOfItsRichest) {
+    struct Case {
+        const char* name;
+        std::vector<IconImage> images;
+        int error;
+    };
+    const QByteArray tooWide = encoded(filled(70000, 1, 0xFF102030), "PNG");
+    const std::vector<Case> cases = {
+        {"the richest beyond the guard, the next without pixels",
+         {{16, 32, pngWithoutPixels(16, 16)}, {0, 32, tooWide}},
+         kOutOfMemory},
+        {"the richest without pixels, the next beyond the guard",
+         {{16, 32, tooWide}, {0, 32, pngWithoutPixels(256, 256)}},
+         kInvalidPicture},
+        {"no image whose chunks are all there",
+         {{16, 32, encoded(quarters(), "PNG").left(40)}},
+         kInvalidPicture},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(errorNumberOf([&] { loadPicture(write("icon.ico", iconFile(c.images))); }), c.error)
+            << c.name;
+}
+
 TEST_F(PictureLoaderTest, AGifShowsItsFirstFrameWithItsTransparencyKept) {
     const QByteArray animation =
         gif(2, 1, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF},

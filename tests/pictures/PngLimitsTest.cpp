@@ -84,7 +84,7 @@ TEST(PngLimitsTest, ZerosWithinTheBudgetDecodeIntoOneCopyOfThePixels) {
     EXPECT_EQ(decode.outcome.errorNumber, 0);
     EXPECT_LT(decode.seconds, kLooseSeconds);
     const std::int64_t pixelBytes = std::int64_t{4} * kSide * kSide;
-    EXPECT_LT(decode.outcome.riseBytes, pixelBytes + kSmallBuffers)
+    EXPECT_LT(decode.outcome.riseBytes, pixelBytes + kSmallBuffers + sanitizerSlack(pixelBytes))
         << "peak above the process before: " << double(decode.outcome.riseBytes) / double(pixelBytes)
         << " x the pixels";
 }

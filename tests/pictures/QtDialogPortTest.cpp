@@ -26,6 +26,7 @@
 #include "ErrorNumberOf.h"
 #include "ProgramFilters.h"
 #include "pictures/CommonDialog.h"
+#include "support/Patience.h"
 
 namespace lumbra {
 namespace {
@@ -34,7 +35,8 @@ namespace {
 // none, and without the focus a dialog's name field does not work as it does for a user.
 void giveFocus(QWidget& window) {
     window.activateWindow();
-    if (!QTest::qWaitForWindowActive(&window)) ADD_FAILURE() << "the window did not become active";
+    if (!QTest::qWaitForWindowActive(&window, kPatienceMs))
+        ADD_FAILURE() << "the window did not become active";
 }
 
 template <class Dialog>
@@ -51,7 +53,7 @@ template <class Dialog>
 void whenShown(std::function<void(Dialog&)> user) {
     QTimer::singleShot(0, [user] {
         Dialog* dialog = nullptr;
-        if (!QTest::qWaitFor([&] { return (dialog = shownDialog<Dialog>()) != nullptr; })) {
+        if (!QTest::qWaitFor([&] { return (dialog = shownDialog<Dialog>()) != nullptr; }, kPatienceMs)) {
             ADD_FAILURE() << "no dialog came up";
             return;
         }
@@ -182,10 +184,12 @@ TEST_F(RealDialogs, TheTypeListShowsTheDescriptionsAndThePreselectedPairListsIts
             selectedType = typeList->currentText();
             shown.setDirectory(folder.path());
             // The folder is read in the background; a listing that never matches is reported below.
-            (void)QTest::qWaitFor([&] {
-                listed = listedNames(shown);
-                return listed == sorted(c.listed);
-            });
+            (void)QTest::qWaitFor(
+                [&] {
+                    listed = listedNames(shown);
+                    return listed == sorted(c.listed);
+                },
+                kPatienceMs);
         });
         EXPECT_EQ(errorNumberOf([&] { dialog.setAction(c.action); }), kDialogCancelled);
         EXPECT_EQ(title, c.title);

@@ -121,6 +121,33 @@ TEST_F(CanvasCommands, BorrarImagenEmptiesTheCanvasAndKeepsTheFileInTheCaption) 
     EXPECT_TRUE(desktop.dialogs.fileCalls.size() == 1) << "no dialog despite the ellipsis";
 }
 
+// The canvas's background is the desktop's window colour, whatever it is: with a dark blue one, emptying
+// the canvas leaves every pixel that blue, and so does clearing a drawing made on the empty canvas.
+TEST_F(CanvasCommands, EmptyingTheCanvasLeavesTheWindowColourWhateverItIs) {
+    QPalette palette = form->Picture2->palette();
+    palette.setColor(QPalette::Base, QColor(0x12, 0x34, 0x56));
+    form->Picture2->setPalette(palette);
+    const struct {
+        const char* name;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+    } commands[] = {{"Nuevo", Qt::Key_N, Qt::ControlModifier},
+                    {"Borrar imagen", Qt::Key_B, Qt::ControlModifier},
+                    {"Borrar on the emptied canvas", Qt::Key_Delete, Qt::NoModifier}};
+    openPicture(50, 40);
+    for (const auto& command : commands) {
+        SCOPED_TRACE(command.name);
+        drawSomething();
+        shortcut(command.key, command.modifiers);
+        const Surface& image = form->Picture2->image();
+        ASSERT_EQ(image.width(), 50);
+        int other = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) other += (image.pixel(x, y) & 0xFFFFFF) != 0x123456;
+        EXPECT_EQ(other, 0) << "pixels not in the window colour";
+    }
+}
+
 TEST_F(CanvasCommands, BorrarTakesTheDrawingAndLeavesThePicture) {
     openPicture(400, 300);
     drawSomething();

@@ -128,6 +128,30 @@ TEST_F(Convert, ReadsANameWhoseBytesAreNotUtf8AndShowsThemAsReplacementsInItsLin
         << refused.errors.toStdString();
 }
 
+// The whole line: the reason the system gave follows the number's description in brackets, and a failure
+// with no reason of its own ends at the description.
+TEST_F(Convert, AFailureLineEndsWithTheReasonTheSystemGave) {
+    struct Case {
+        QStringList arguments;
+        QString line;
+    };
+    const Case cases[] = {
+        {{"--convert", path("falta.bmp"), path("a.bmp")},
+         "lumbra: " + path("falta.bmp") +
+             ": error 53: No se encontró el archivo (No existe el archivo o la carpeta)\n"},
+        {{"--convert", folder.path(), path("a.bmp")},
+         "lumbra: " + folder.path() +
+             ": error 75: Error de acceso a la ruta o el archivo (Es una carpeta, no un archivo)\n"},
+        {{"--convert", path("texto.bmp"), path("a.bmp")},
+         "lumbra: " + path("texto.bmp") + ": error 481: Imagen no válida\n"},
+    };
+    for (const Case& c : cases) {
+        const Finished run = lumbra(c.arguments);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.errors, c.line);
+    }
+}
+
 TEST_F(Convert, AWrongCommandLineGetsTheUsageAndHelpSaysWhatTheProgramDoes) {
     const QStringList wrong[] = {
         {"--convert"}, {"--convert", "solo.bmp"}, {"--convert", "a", "b", "c"}, {"--bogus"}, {"--help", "x"}};

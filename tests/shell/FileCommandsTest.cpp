@@ -175,6 +175,48 @@ TEST_F(FileCommands, AFileThatCannotBeReadIsNamedWithTheReasonAfterTheCaption) {
     EXPECT_TRUE(desktop.messages.calls[0].prompt.contains("carpeta")) << "a folder is not a picture file";
 }
 
+// A picture larger than Lumbra holds is out of memory (7): the caption names it, the canvas stays, and the
+// message names the file and the runtime's description of error 7.
+TEST_F(FileCommands, APictureTooLargeToHoldIsNamedAsOutOfMemoryAfterTheCaption) {
+    // A BMP header claiming 70000 x 1 pixels of 24 bits, and no pixels.
+    QByteArray bmp("BM", 2);
+    const auto put32 = [&bmp](quint32 v) {
+        for (int i = 0; i < 4; ++i) bmp.append(char(v >> (8 * i) & 0xFF));
+    };
+    const auto put16 = [&bmp](quint32 v) {
+        bmp.append(char(v & 0xFF));
+        bmp.append(char(v >> 8 & 0xFF));
+    };
+    put32(54 + 4);
+    put32(0);
+    put32(54);
+    put32(40);
+    put32(70000);
+    put32(1);
+    put16(1);
+    put16(24);
+    for (int i = 0; i < 6; ++i) put32(0);
+    put32(0);
+    const QString path = folder.filePath(QStringLiteral("enorme.bmp"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bmp);
+    file.close();
+
+    drawSomething();
+    const Surface before = form->Picture2->image();
+    choose(path);
+    form->MnuAbrir->trigger();
+    EXPECT_TRUE(sameImage(form->Picture2->image(), before));
+    EXPECT_EQ(form->windowTitle(), "Lumbra - enorme.bmp");
+    ASSERT_EQ(desktop.messages.calls.size(), 1u);
+    EXPECT_EQ(desktop.messages.calls[0].prompt,
+              "No se ha podido abrir «" + path + "»:\n\nMemoria insuficiente.");
+    EXPECT_EQ(desktop.messages.calls[0].title, "Abrir Imagen");
+    EXPECT_EQ(desktop.messages.calls[0].buttons, msgbox::kOkOnly | msgbox::kExclamation);
+    EXPECT_EQ(captionWhenAsked, "Lumbra - enorme.bmp");
+}
+
 TEST_F(FileCommands, APictureTooWideForASixteenBitRangeLoadsAndKeepsTheOldHorizontalMax) {
     choose(pictureFile(QStringLiteral("ancho.png"), 644, 100));
     form->MnuAbrir->trigger();

@@ -5,6 +5,7 @@
 
 #include "support/CanvasExpectations.h"
 #include "support/MainWindowFixture.h"
+#include "support/Patience.h"
 
 namespace lumbra {
 namespace {
@@ -173,7 +174,7 @@ TEST_F(MainWindow, ARepeatedAccessKeyMovesBetweenItsItemsWithoutRunningEither) {
     for (QAction* item : {form->MnuBorrar, form->mnuBorraimagen})
         QObject::connect(item, &QAction::triggered, form.get(), [&ran] { ++ran; });
     form->MnuAcciones->popup(QPoint(0, 0));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form->MnuAcciones));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form->MnuAcciones, kPatienceMs));
     QTest::keyClick(form->MnuAcciones, Qt::Key_B);
     EXPECT_EQ(form->MnuAcciones->activeAction(), form->MnuBorrar);
     QTest::keyClick(form->MnuAcciones, Qt::Key_B);

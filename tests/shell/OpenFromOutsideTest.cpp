@@ -14,6 +14,7 @@
 #include "support/CanvasExpectations.h"
 #include "support/FilesByBytes.h"
 #include "support/MainWindowFixture.h"
+#include "support/Patience.h"
 
 namespace lumbra {
 namespace {
@@ -119,7 +120,7 @@ TEST_F(OpenFromOutside, AReadingUnderWayGivesWhatAReadInPlaceGives) {
             form->openFromOutside(reading.path(), [&] { return reading.take(); });
             done = true;
         });
-        EXPECT_TRUE(QTest::qWaitFor([&] { return done; }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, kPatienceMs));
         EXPECT_EQ(outcome(), expected) << path.toStdString();
         EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     }
@@ -142,7 +143,7 @@ TEST_F(OpenFromOutside, APhotosCornerShowsFirstAndGivesWayToThePhoto) {
         corner = shown;
         form->Picture2->showFirstLook(shown);
     });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return corner.has_value(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return corner.has_value(); }, kPatienceMs));
     ASSERT_EQ(corner->size(), QSize(100, 80));
     const QImage painted = form->Picture2->grab().toImage();
     int wrong = 0;
@@ -159,7 +160,7 @@ TEST_F(OpenFromOutside, APhotosCornerShowsFirstAndGivesWayToThePhoto) {
         form->openFromOutside(reading.path(), [&] { return reading.take(); });
         done = true;
     });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return done; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, kPatienceMs));
     EXPECT_TRUE(form->Picture2->firstLook().isNull());
     EXPECT_TRUE(sameImage(form->Picture2->image(), photo));
 }

@@ -5,6 +5,7 @@
 #include "shell/Form2.h"
 #include "support/MainWindowFixture.h"
 #include "support/OnModal.h"
+#include "support/Patience.h"
 
 namespace lumbra {
 namespace {
@@ -27,7 +28,8 @@ QPoint centredAt(QSizeF screenTwips, QSize outer) {
 
 // Moves reach a window through the window system, so its corner is read once they have arrived.
 QPoint cornerOnceMoved(const QWidget& window, QPoint expected) {
-    static_cast<void>(QTest::qWaitFor([&] { return window.frameGeometry().topLeft() == expected; }, 1000));
+    static_cast<void>(
+        QTest::qWaitFor([&] { return window.frameGeometry().topLeft() == expected; }, kPatienceMs));
     return window.frameGeometry().topLeft();
 }
 

@@ -5,6 +5,7 @@
 #include <QTest>
 #include <memory>
 
+#include "Patience.h"
 #include "runtime/AppTitle.h"
 #include "shell/Form1.h"
 #include "support/QtPrinters.h"
@@ -20,7 +21,7 @@ protected:
         form->load();
         form->show();
         form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get(), kPatienceMs));
     }
 
     // The canvas point (x, y) in the canvas widget's own coordinates, past its border.

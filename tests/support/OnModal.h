@@ -6,6 +6,8 @@
 #include <QTimer>
 #include <functional>
 
+#include "Patience.h"
+
 namespace lumbra {
 
 // Runs `interact` on the modal dialog that the code under test opens next, once it is up and active, while
@@ -23,7 +25,7 @@ public:
             ran_ = true;
             // The offscreen platform has no window manager to give a new window the focus.
             dialog->activateWindow();
-            if (QTest::qWaitForWindowActive(dialog)) interact(*dialog);
+            if (QTest::qWaitForWindowActive(dialog, kPatienceMs)) interact(*dialog);
             if (QApplication::activeModalWidget() == dialog) dialog->done(0);
         });
         timer_.start(0);

@@ -38,7 +38,8 @@ void state(Player& player, const Record& record) {
             dc.backgroundColour = player.colourOf(p.dword(0));
             break;
         case kSetBkMode:
-            dc.opaqueBackground = p.word(0) == 2;
+            // 1 transparent, 2 opaque; the classic platform refuses any other mode and keeps the one it had.
+            if (p.word(0) == 1 || p.word(0) == 2) dc.opaqueBackground = p.word(0) == 2;
             break;
         case kSetMapMode:
             if (p.word(0) >= Mapping::Text && p.word(0) <= Mapping::Anisotropic) mapping.mode = p.word(0);
