@@ -33,7 +33,7 @@ Picture pictureOf(int side, bool translucent) {
 }
 
 // The pictures of one size, and a memory copy of as many bytes into memory already written: between plain
-// buffers, the goal's measure, and between surfaces, whose memory is in huge pages, as a copy can be best.
+// buffers, the goal's measure, and between surfaces, whose memory is in memory files.
 struct SizeCases {
     explicit SizeCases(int side)
         : opaque(pictureOf(side, false)),
@@ -66,7 +66,7 @@ const CanvasCase kCanvasCases[] = {
          canvas.setPicture(pictures.opaque);
          benchmark::DoNotOptimize(canvas.image().bits());
      }},
-    // The first drawing on a newly assigned picture gives the canvas its own copy.
+    // The first drawing on a newly assigned picture maps its pages privately; the dot copies one page.
     {"assign then first dot",
      [](PictureBox& canvas, const SizeCases& pictures) {
          canvas.setPicture(pictures.opaque);
@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
     for (const int side : {500, 10000}) {
         PictureBox& canvas = *undoCanvases.emplace_back(std::make_unique<PictureBox>());
         canvas.setPicture(pictureOf(side, false));
-        canvas.pset(0, 0);  // the canvas's own copy, made once
+        canvas.pset(0, 0);  // the canvas's own image, made once
         registerRepeated("stroke with undo/" + sideName(side), [&canvas, stroke] {
             canvas.openStep();
             stroke([&](float x1, float y1, float x2, float y2) { canvas.line(x1, y1, x2, y2); });
@@ -172,7 +172,7 @@ int main(int argc, char** argv) {
             },
             benchmark::kMillisecond);
         registerRepeated(
-            "memcpy in huge pages/" + size,
+            "memcpy between surfaces/" + size,
             [&pictures] {
                 std::memcpy(pictures.targetSurface.bits(), pictures.sourceSurface.bits(),
                             pictures.source.size());
@@ -207,8 +207,8 @@ int main(int argc, char** argv) {
                     double(canvas.history().heldBytes()) / 1e6);
     }
     for (const int side : kSides)
-        reporter.printRatio("memcpy in huge pages/memcpy " + sideName(side),
-                            "memcpy in huge pages/" + sideName(side), "memcpy/" + sideName(side));
+        reporter.printRatio("memcpy between surfaces/memcpy " + sideName(side),
+                            "memcpy between surfaces/" + sideName(side), "memcpy/" + sideName(side));
     for (const int side : kSides)
         for (const CanvasCase& canvasCase : kCanvasCases)
             reporter.printRatio(std::string(canvasCase.name) + "/memcpy " + sideName(side),

@@ -1,5 +1,6 @@
-// Opening and saving a 40-megapixel picture (8000 x 5000, made here): a JPEG into the canvas against a
-// plain decode by Qt's reader, the same JPEG turned a quarter by its EXIF orientation against Qt's own
+// Opening and saving a 40-megapixel picture (8000 x 5000, made here): a JPEG into the canvas (decoded in
+// stripes) against a plain decode by Qt's reader into an image allocated once and against our decoder in
+// one stripe, the same JPEG turned a quarter by its EXIF orientation against Qt's own
 // decode and turn, a 24-bit BMP into the canvas against reading its bytes, and saving the canvas as BMP
 // against writing and syncing as many bytes; a 16-bit PNG of 6000 x 4000 against an 8-bit PNG of the same
 // picture. Then the memory that opening the JPEG, the BMP and the 16-bit PNG holds at its peak, above what
@@ -22,6 +23,8 @@
 #include "RatioReporter.h"
 #include "canvas/PictureBox.h"
 #include "pictures/BmpWriter.h"
+#include "pictures/JpegInStripes.h"
+#include "pictures/PictureFile.h"
 #include "pictures/PictureLoader.h"
 #include "pictures/PictureSaver.h"
 
@@ -98,6 +101,8 @@ QByteArray turnedAQuarter(QByteArray jpeg) {
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
+    // Qt's reader, for the baselines, may hold pictures of every size that Lumbra opens.
+    QImageReader::setAllocationLimit(0);
     using namespace lumbra;
     QTemporaryDir folder;
     if (!folder.isValid()) return 1;
@@ -127,12 +132,19 @@ int main(int argc, char** argv) {
     PictureBox canvas;
     registerRepeated(
         "open jpeg into the canvas", [&] { canvas.setPicture(loadPicture(jpeg)); }, benchmark::kMillisecond);
+    // The same work as opening, memory aside: the image is allocated once, and the reader decodes into it.
+    QImage decoded(kWidth, kHeight, QImage::Format_RGB32);
     registerRepeated(
         "qt decode of the jpeg",
         [&] {
             QImageReader reader(jpeg);
-            benchmark::DoNotOptimize(reader.read().constBits());
+            reader.read(&decoded);
+            benchmark::DoNotOptimize(decoded.constBits());
         },
+        benchmark::kMillisecond);
+    registerRepeated(
+        "our decode of the jpeg in one stripe",
+        [&] { benchmark::DoNotOptimize(decodeJpegInStripes(PictureFile(jpeg), 1)); },
         benchmark::kMillisecond);
     registerRepeated(
         "open a turned jpeg into the canvas", [&] { canvas.setPicture(loadPicture(turned)); },
@@ -173,6 +185,8 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     if (!runInterleaved(argc, argv, reporter)) return 1;
     reporter.printRatio("open jpeg / qt decode", "open jpeg into the canvas", "qt decode of the jpeg");
+    reporter.printRatio("open jpeg / one stripe", "open jpeg into the canvas",
+                        "our decode of the jpeg in one stripe");
     reporter.printRatio("open turned jpeg / qt decode and turn", "open a turned jpeg into the canvas",
                         "qt decode and turn of the jpeg");
     reporter.printRatio("open bmp / read its bytes", "open bmp into the canvas", "read the bmp's bytes");

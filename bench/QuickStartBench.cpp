@@ -1,7 +1,7 @@
 // How soon a paint program shows a big photo it is started with: from exec to the photo's pixels on the
-// screen, for Lumbra and for every other paint program found on the machine, beside a bare Qt window
-// (start-up alone) and a plain decode of the file. It watches the screen of the X display it runs on, so
-// it runs on a display of its own: bench/quick-start.sh starts one and makes the photo.
+// screen, for Lumbra and for every other paint program found on the machine, beside a bare QMainWindow with
+// a menu bar (start-up alone) and a plain decode of the file. It watches the screen of the X display it runs
+// on, so it runs on a display of its own: bench/quick-start.sh starts one and makes the photo.
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <unistd.h>
@@ -176,7 +176,7 @@ int main(int argc, char** argv) {
     square.save(small);
 
     std::vector<Contender> contenders = {
-        {"bare Qt window", QStringLiteral(LUMBRA_BARE_WINDOW), {}},
+        {"bare Qt main window", QStringLiteral(LUMBRA_BARE_WINDOW), {}},
         {"lumbra small picture", QStringLiteral(LUMBRA_BINARY), {"--", small}},
         {"lumbra", QStringLiteral(LUMBRA_BINARY), {"--", photo}},
     };
@@ -208,14 +208,15 @@ int main(int argc, char** argv) {
 
     RatioReporter reporter;
     if (!runInterleaved(argc, argv, reporter)) return 1;
-    const auto bare = reporter.median("start/bare Qt window");
+    const auto bare = reporter.median("start/bare Qt main window");
     const auto decode = reporter.median("decode/plain");
     const auto lumbra = reporter.median("start/lumbra");
     if (bare && decode && lumbra)
-        std::printf("ratio lumbra / (bare Qt window + 1.15 x plain decode): %.2f (%.0f ms against %.0f ms)\n",
-                    *lumbra / (*bare + 1.15 * *decode), *lumbra, *bare + 1.15 * *decode);
-    reporter.printRatio("lumbra small picture / bare Qt window", "start/lumbra small picture",
-                        "start/bare Qt window");
+        std::printf(
+            "ratio lumbra / (bare Qt main window + 1.15 x plain decode): %.2f (%.0f ms against %.0f ms)\n",
+            *lumbra / (*bare + 1.15 * *decode), *lumbra, *bare + 1.15 * *decode);
+    reporter.printRatio("lumbra small picture / bare Qt main window (goal <= 1.1)",
+                        "start/lumbra small picture", "start/bare Qt main window");
     for (const std::string& peer : peers)
         reporter.printRatio(peer + " / lumbra", "start/" + peer, "start/lumbra");
     benchmark::Shutdown();

@@ -50,8 +50,8 @@ void freehandMove(benchmark::State& state, int side) {
     form->Picture2->setPicture(Picture(Surface(side, side, 0xFFFFFFFFu)));
     QCoreApplication::processEvents();
     sendMouse(form->Picture2, QEvent::MouseButtonPress, {10, 10}, Qt::LeftButton);
-    // The first drawing on an opened picture gives the canvas its own copy of it, once; the moves after it
-    // are what this measures.
+    // The first drawing on an opened picture gives the canvas its own image, sharing the picture's pages
+    // (cold_bench measures that first stroke); the moves after it are what this measures.
     sendMouse(form->Picture2, QEvent::MouseMove, {11, 11}, Qt::LeftButton);
     QCoreApplication::processEvents();
     int step = 0;
@@ -71,7 +71,7 @@ void tenPixelStroke(benchmark::State& state, bool undo) {
     RealDesktop desktop;
     auto form = shownWindow(desktop);
     form->Picture2->setPicture(Picture(Surface(10000, 10000, 0xFFFFFFFFu)));
-    form->Picture2->pset(0, 0);  // the canvas's own copy, made once
+    form->Picture2->pset(0, 0);  // the canvas's own image, made once
     if (!undo) form->Picture2->setUndoBudget(0);
     QCoreApplication::processEvents();
     int step = 0;

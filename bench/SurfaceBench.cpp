@@ -69,7 +69,7 @@ struct CopyPair {
 #endif
 struct InPlaceInvert {
     // Rows of `width` pixels of a surface `stride` pixels wide, as a box's rows lie in a wider surface: in
-    // a surface's memory, which is in huge pages where a large one can be.
+    // a surface's own memory, as the invert's are.
     InPlaceInvert(int width, int height, int stride)
         : width(std::size_t(width)), height(std::size_t(height)), pixels(stride, height, 0xFF000000u) {}
     LUMBRA_VECTORISED void invert() {

@@ -9,6 +9,8 @@ packages=(
     googletest libgtest-dev libbenchmark-dev
     # PNG pictures, decoded by our own reader straight into the canvas's pixels
     libpng-dev
+    # JPEG photos, decoded by libjpeg-turbo in stripes straight into the canvas's pixels
+    libjpeg62-turbo-dev
     # printing: the CUPS client library's header, to hear whether CUPS took a job
     libcups2-dev
     # desktop integration checks: the desktop entry, the AppStream metadata, the Debian package

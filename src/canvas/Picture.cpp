@@ -42,6 +42,9 @@ Picture::Picture(Surface pixels, Alpha alpha) {
         first + std::size_t(std::max(pixels.width(), 0)) * std::size_t(std::max(pixels.height(), 0));
     opaque_ = alpha == Alpha::Opaque ||
               std::all_of(first, last, [](std::uint32_t pixel) { return pixel >= 0xFF000000u; });
+    // A picture is never changed once made: frozen, its pixels can be the start of the canvas's image
+    // without a copy (see PixelMemory::copy).
+    pixels.freeze();
     pixels_ = std::make_shared<const Surface>(std::move(pixels));
 }
 

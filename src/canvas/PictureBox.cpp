@@ -337,13 +337,16 @@ void PictureBox::previewCircle(float x, float y, float radius, std::optional<Col
 
 void PictureBox::clearPreview() { showPreview(std::nullopt); }
 
-void PictureBox::showFirstLook(const QImage& corner) {
+void PictureBox::showFirstLook(const QImage& corner, QPointF landing) {
     firstLook_ = corner;
-    update(shownRect({0, 0, firstLook_.width(), firstLook_.height()}));
+    const QPoint landed(twipsToWholePixels(float(landing.x()) * zoom_.factor()),
+                        twipsToWholePixels(float(landing.y()) * zoom_.factor()));
+    firstLookShift_ = landed - pos();
+    update(shownRect({0, 0, firstLook_.width(), firstLook_.height()}).translated(firstLookShift_));
 }
 
 void PictureBox::clearFirstLook() {
-    update(shownRect({0, 0, firstLook_.width(), firstLook_.height()}));
+    update(shownRect({0, 0, firstLook_.width(), firstLook_.height()}).translated(firstLookShift_));
     firstLook_ = QImage();
 }
 
@@ -375,8 +378,9 @@ void PictureBox::paintEvent(QPaintEvent* event) {
     if (!firstLook_.isNull()) {
         painter.setClipRegion(event->region().intersected(drawingArea));
         painter.setRenderHint(QPainter::SmoothPixmapTransform, !zoom_.magnifies());
-        painter.drawImage(QRectF(QPointF(kBorder, kBorder), QSizeF(firstLook_.size()) * zoom_.factor()),
-                          firstLook_);
+        painter.drawImage(
+            QRectF(QPointF(kBorder, kBorder) + firstLookShift_, QSizeF(firstLook_.size()) * zoom_.factor()),
+            firstLook_);
     }
 }
 

@@ -90,9 +90,11 @@ public:
     void clearPreview();
     const std::optional<ShapeCall>& preview() const { return preview_; }
 
-    // A first look at a picture still being read: its top left corner, shown at the canvas's over the
-    // image until cleared, and never part of the image.
-    void showFirstLook(const QImage& corner);
+    // A first look at a picture still being read: its top left corner, shown over the image until
+    // cleared, and never part of the image. It shows where the picture will stand once the canvas stands
+    // at `landing` (left and top, in twips), so that nothing jumps when the picture itself comes; what
+    // falls outside the canvas as it stands now is not shown.
+    void showFirstLook(const QImage& corner, QPointF landing);
     void clearFirstLook();
     const QImage& firstLook() const { return firstLook_; }
 
@@ -181,6 +183,7 @@ private:
     float topTwips_ = 0;
     std::optional<ShapeCall> preview_;
     QImage firstLook_;
+    QPoint firstLookShift_;
     ZoomLevel zoom_;
     bool fitted_ = false;
     ReducedView reduced_;

@@ -1,6 +1,7 @@
 #include "canvas/PixelBuffers.h"
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -9,7 +10,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstdlib>
 #include <mutex>
 #include <new>
 #include <set>
@@ -18,22 +18,41 @@
 namespace lumbra {
 namespace {
 
-constexpr std::size_t kHugePage = std::size_t(2) << 20;
-constexpr std::size_t kLargeBuffer = 4 * kHugePage;
+constexpr std::size_t kSizeStep = std::size_t(2) << 20;
+constexpr std::size_t kLargeBuffer = 4 * kSizeStep;
 constexpr std::size_t kMostSpares = 4;
 // The last-level cache of the machines we meet: a buffer beyond it cannot stay cached anyway.
 constexpr std::size_t kCacheBytes = std::size_t(32) << 20;
 
-std::size_t mappedSize(std::size_t bytes) { return (bytes + kHugePage - 1) / kHugePage * kHugePage; }
+// Sizes are rounded up to whole steps, so that surfaces of nearly the same size can take each other's
+// spares; the pages past the pixels are never touched and cost nothing.
+std::size_t mappedSize(std::size_t bytes) { return (bytes + kSizeStep - 1) / kSizeStep * kSizeStep; }
 
-void* mapLarge(std::size_t mapped) {
-    void* memory = std::aligned_alloc(kHugePage, mapped);
-    if (memory != nullptr) ::madvise(memory, mapped, MADV_HUGEPAGE);
-    return memory;
+// No MADV_HUGEPAGE: on the virtual machines we run on, the first touch of a big picture in huge pages
+// took four times what it takes in 4 KB pages, and a memory file's pages are not huge here anyway.
+LargeBuffer mapOwnFile(std::size_t mapped) {
+    const int file = ::memfd_create("lumbra-pixels", MFD_CLOEXEC);
+    if (file < 0) return {};
+    if (::ftruncate(file, off_t(mapped)) == 0) {
+        void* memory = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_SHARED, file, 0);
+        if (memory != MAP_FAILED) return {static_cast<std::uint32_t*>(memory), file};
+    }
+    ::close(file);
+    return {};
+}
+
+std::uint32_t* mapPrivately(int file, std::size_t mapped) {
+    void* memory = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE, file, 0);
+    return memory == MAP_FAILED ? nullptr : static_cast<std::uint32_t*>(memory);
+}
+
+void unmap(const LargeBuffer& buffer, std::size_t mapped) {
+    ::munmap(buffer.memory, mapped);
+    if (buffer.file >= 0) ::close(buffer.file);
 }
 
 struct Spare {
-    void* memory = nullptr;
+    LargeBuffer buffer;
     std::size_t bytes = 0;
 };
 
@@ -43,7 +62,7 @@ class LargeBuffers {
 public:
     LargeBuffers() { spares_.reserve(kMostSpares + 1); }
 
-    void* take(std::size_t mapped) {
+    LargeBuffer take(std::size_t mapped) {
         {
             const std::lock_guard<std::mutex> lock(mutex_);
             inUse_.insert(mapped);
@@ -51,34 +70,37 @@ public:
             const auto same = std::find_if(spares_.rbegin(), spares_.rend(),
                                            [mapped](const Spare& spare) { return spare.bytes == mapped; });
             if (same != spares_.rend()) {
-                void* memory = same->memory;
+                const LargeBuffer buffer = same->buffer;
                 spares_.erase(std::next(same).base());
-                return memory;
+                return buffer;
             }
         }
-        void* memory = mapLarge(mapped);
-        if (memory == nullptr) {
-            // The spares may be what stands in the way, under a limit on the address space.
-            freeAll(takeAllSpares());
-            memory = mapLarge(mapped);
-        }
-        if (memory == nullptr) {
-            const std::lock_guard<std::mutex> lock(mutex_);
-            forget(mapped);
-            throw std::bad_alloc();
-        }
-        return memory;
+        return mapBooked(mapped, [mapped] { return mapOwnFile(mapped); });
     }
 
-    void give(void* memory, std::size_t mapped) {
+    std::uint32_t* takePrivate(int file, std::size_t mapped) {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            inUse_.insert(mapped);
+            inUseBytes_ += mapped;
+        }
+        return mapBooked(mapped,
+                         [file, mapped] {
+                             return LargeBuffer{mapPrivately(file, mapped), -1};
+                         })
+            .memory;
+    }
+
+    void give(const LargeBuffer& buffer, std::size_t mapped, bool reusable) {
         Evicted evicted;
         {
             const std::lock_guard<std::mutex> lock(mutex_);
             forget(mapped);
-            spares_.push_back({memory, mapped});  // within the capacity reserved: cannot throw
+            if (reusable) spares_.push_back({buffer, mapped});  // within the capacity reserved: cannot throw
             evicted = takeSparesBeyondBound();
         }
-        freeAll(evicted);
+        if (!reusable) unmap(buffer, mapped);
+        unmapAll(evicted);
     }
 
     std::size_t spareBytes() {
@@ -88,6 +110,23 @@ public:
 
 private:
     using Evicted = std::array<Spare, kMostSpares + 1>;
+
+    // Maps memory for a buffer already booked as in use; unbooks it and throws when there is none.
+    template <class Map>
+    LargeBuffer mapBooked(std::size_t mapped, const Map& map) {
+        LargeBuffer buffer = map();
+        if (buffer.memory == nullptr) {
+            // The spares may be what stands in the way, under a limit on the address space.
+            unmapAll(takeAllSpares());
+            buffer = map();
+        }
+        if (buffer.memory == nullptr) {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            forget(mapped);
+            throw std::bad_alloc();
+        }
+        return buffer;
+    }
 
     void forget(std::size_t mapped) {
         if (const auto used = inUse_.find(mapped); used != inUse_.end()) {
@@ -131,8 +170,9 @@ private:
         return evicted;
     }
 
-    static void freeAll(const Evicted& evicted) {
-        for (const Spare& spare : evicted) std::free(spare.memory);
+    static void unmapAll(const Evicted& evicted) {
+        for (const Spare& spare : evicted)
+            if (spare.buffer.memory != nullptr) unmap(spare.buffer, spare.bytes);
     }
 
     std::mutex mutex_;
@@ -149,16 +189,22 @@ LargeBuffers& largeBuffers() {
 
 }  // namespace
 
-void* allocatePixelMemory(std::size_t bytes) {
-    if (bytes < kLargeBuffer) return ::operator new(bytes);
-    return largeBuffers().take(mappedSize(bytes));
+bool isLargeBuffer(std::size_t bytes) { return bytes >= kLargeBuffer; }
+
+LargeBuffer takeLargeBuffer(std::size_t bytes) { return largeBuffers().take(mappedSize(bytes)); }
+
+std::uint32_t* mapPrivateCopy(int file, std::size_t bytes) {
+    return largeBuffers().takePrivate(file, mappedSize(bytes));
 }
 
-void freePixelMemory(void* memory, std::size_t bytes) {
-    if (bytes < kLargeBuffer)
-        ::operator delete(memory);
-    else
-        largeBuffers().give(memory, mappedSize(bytes));
+// Should the system refuse (it may only for want of memory for its books), the buffer stays writable; it
+// is still never written, only no longer guarded.
+void freezeLargeBuffer(std::uint32_t* memory, std::size_t bytes) {
+    ::mprotect(memory, mappedSize(bytes), PROT_READ);
+}
+
+void giveBackLargeBuffer(LargeBuffer buffer, std::size_t bytes, bool reusable) {
+    largeBuffers().give(buffer, mappedSize(bytes), reusable);
 }
 
 std::size_t sparePixelBytes() { return largeBuffers().spareBytes(); }

@@ -10,6 +10,7 @@
 #include "canvas/CircleShape.h"
 #include "canvas/Grid.h"
 #include "canvas/PenStroke.h"
+#include "canvas/PixelBuffers.h"
 #include "canvas/RasterOp.h"
 #include "canvas/SegmentClip.h"
 #include "canvas/SpanPainter.h"
@@ -138,27 +139,22 @@ Surface::Surface(int width, int height, std::uint32_t colour) {
 Surface Surface::unfilled(int width, int height) {
     Surface surface;
     if (width <= 0 || height <= 0) return surface;
-    const std::uint64_t count = std::uint64_t(width) * std::uint64_t(height);
-    if (count > surface.pixels_.max_size()) throw std::bad_alloc();
-    surface.pixels_.resize(std::size_t(count));
+    surface.pixels_ = PixelMemory(std::size_t(std::uint64_t(width) * std::uint64_t(height)));
     surface.width_ = width;
     surface.height_ = height;
     return surface;
 }
 
-// A copy is one memcpy, which writes a large surface past the cache where a loop of element copies
-// would first read every line it is about to write.
-Surface::Surface(const Surface& other) : Surface(unfilled(other.width_, other.height_)) {
-    if (!pixels_.empty()) std::memcpy(bits(), other.bits(), pixels_.size() * sizeof(std::uint32_t));
-}
+Surface::Surface(const Surface& other)
+    : width_(other.width_), height_(other.height_), pixels_(other.pixels_.copy()) {}
 
 Surface& Surface::operator=(const Surface& other) {
     if (this == &other) return *this;
-    if (pixels_.size() != other.pixels_.size()) return *this = Surface(other);
+    if (pixels_.size() != other.pixels_.size() || other.pixels_.isFrozen()) return *this = Surface(other);
     // As many pixels: copied into the memory this surface has, so that only one copy is ever held.
     width_ = other.width_;
     height_ = other.height_;
-    if (!pixels_.empty()) std::memcpy(bits(), other.bits(), pixels_.size() * sizeof(std::uint32_t));
+    if (pixels_.size() > 0) std::memcpy(bits(), other.bits(), pixels_.size() * sizeof(std::uint32_t));
     return *this;
 }
 
@@ -178,7 +174,7 @@ void Surface::fill(std::uint32_t colour) {
     if (outgrowsCache(pixels_.size() * sizeof(std::uint32_t)))
         streamFill(pixels_.data(), pixels_.size(), colour);
     else
-        std::fill(pixels_.begin(), pixels_.end(), colour);
+        std::fill_n(pixels_.data(), pixels_.size(), colour);
 }
 
 PixelRect Surface::line(float x1, float y1, float x2, float y2, const Pen& pen) {

@@ -3,10 +3,9 @@
 #include <cstdint>
 #include <optional>
 #include <span>
-#include <vector>
 
 #include "canvas/Grid.h"
-#include "canvas/PixelBuffers.h"
+#include "canvas/PixelMemory.h"
 #include "canvas/RowSpans.h"
 #include "canvas/ShapeStyle.h"
 #include "canvas/TernaryOp.h"
@@ -73,6 +72,7 @@ public:
     Surface(int width, int height, std::uint32_t colour = 0);
     // The same, its pixels unwritten: for a surface that the caller writes whole before reading it.
     static Surface unfilled(int width, int height);
+    // A copy of a frozen surface shares its memory until it writes there (see PixelMemory::copy).
     Surface(const Surface& other);
     Surface& operator=(const Surface& other);
     // A surface moved from is empty.
@@ -85,12 +85,14 @@ public:
     std::uint32_t* bits() { return pixels_.data(); }
     const std::uint32_t* bits() const { return pixels_.data(); }
     std::uint32_t pixel(int x, int y) const {
-        return pixels_[std::size_t(y) * std::size_t(width_) + std::size_t(x)];
+        return pixels_.data()[std::size_t(y) * std::size_t(width_) + std::size_t(x)];
     }
     void setPixel(int x, int y, std::uint32_t value) {
-        pixels_[std::size_t(y) * std::size_t(width_) + std::size_t(x)] = value;
+        pixels_.data()[std::size_t(y) * std::size_t(width_) + std::size_t(x)] = value;
     }
     void fill(std::uint32_t colour);
+    // The pixels are never written again, as a picture's: copies can share them (see PixelMemory).
+    void freeze() { pixels_.freeze(); }
 
     // The drawing done on this surface so far (copies and moves of its pixels leave it as it is).
     const DrawingWork& work() const { return work_; }
@@ -136,7 +138,7 @@ public:
 private:
     int width_ = 0;
     int height_ = 0;
-    std::vector<std::uint32_t, UnfilledAllocator<std::uint32_t>> pixels_;
+    PixelMemory pixels_;
     DrawingWork work_;
 };
 

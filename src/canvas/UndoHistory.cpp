@@ -109,8 +109,7 @@ void UndoHistory::save(const Surface& image, const PixelRect& area) {
     Step& step = done_.back();
     // The first pixels of a new step: what was undone can no longer be redone.
     if (step.records.empty()) undone_.clear();
-    Block block{area, {}};
-    block.pixels.resize(std::size_t(area.width) * std::size_t(area.height));
+    Block block{area, PixelMemory(std::size_t(area.width) * std::size_t(area.height))};
     const bool large = outgrowsCache(block.pixels.size() * sizeof(std::uint32_t));
     std::uint32_t* to = block.pixels.data();
     for (int y = area.top; y < area.top + area.height; ++y, to += area.width) {
@@ -201,7 +200,7 @@ void UndoHistory::apply(Record& record, Surface& image) {
     const PixelRect& area = block.area;
     // Pixels saved from an image of another size have no place in this one.
     if (area.left + area.width > image.width() || area.top + area.height > image.height()) return;
-    auto saved = block.pixels.begin();
+    std::uint32_t* saved = block.pixels.data();
     for (int y = area.top; y < area.top + area.height; ++y, saved += area.width) {
         std::uint32_t* row = image.bits() + std::size_t(y) * std::size_t(image.width()) + area.left;
         std::swap_ranges(row, row + area.width, saved);

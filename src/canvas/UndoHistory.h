@@ -9,6 +9,7 @@
 
 #include "canvas/Picture.h"
 #include "canvas/PixelBuffers.h"
+#include "canvas/PixelMemory.h"
 #include "canvas/ShapeCall.h"
 #include "canvas/Surface.h"
 
@@ -91,7 +92,7 @@ public:
 private:
     struct Block {
         PixelRect area;
-        std::vector<std::uint32_t, UnfilledAllocator<std::uint32_t>> pixels;
+        PixelMemory pixels;  // written whole when saved
     };
     using Record = std::variant<Block, ShapeCall>;
     struct Step {

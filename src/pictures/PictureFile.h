@@ -27,11 +27,11 @@ public:
     void readAt(std::uint64_t offset, std::span<std::uint8_t> into) const;
     // Everything from the start to the end, however long the system says the file is.
     QByteArray readWhole() const;
-
-private:
-    // Up to into.size() bytes from offset on, fewer only where the file ends.
+    // Up to into.size() bytes from offset on, fewer only where the file ends. Safe from several threads at
+    // once: each read names its own offset.
     std::size_t readUpTo(std::uint64_t offset, std::span<std::uint8_t> into) const;
 
+private:
     int fd_;
     std::uint64_t size_ = 0;
 };

@@ -17,6 +17,7 @@
 #include "pictures/GifScreen.h"
 #include "pictures/IconDirectory.h"
 #include "pictures/IconReader.h"
+#include "pictures/JpegInStripes.h"
 #include "pictures/PictureFile.h"
 #include "pictures/PngChunks.h"
 #include "pictures/PngReader.h"
@@ -150,6 +151,7 @@ FileDescriptor openPictureFile(const QString& path) {
 Picture loadPicture(const QString& path) {
     const PictureFile file(path);
     if (std::optional<Picture> bmp = readBmpInBands(file)) return std::move(*bmp);
+    if (std::optional<Picture> jpeg = readJpegInStripes(file)) return std::move(*jpeg);
     return readPicture(file.readWhole());
 }
 

@@ -11,11 +11,12 @@ namespace lumbra {
 // Reads the picture file at `path`, whatever its name says: the content decides. BMP (also named .dib or
 // .rle) goes through our own reader, a Windows metafile (.wmf) becomes a recording that our player draws
 // each time it is composed; PNG through our reader on libpng; ICO and CUR through our own reader
-// (IconReader.h), whose PNG images go through the same PNG reader; JPEG and GIF through Qt's image
-// plugins. An icon file shows its largest image, the deepest of those of that size; a GIF its first
-// frame, the screen around it transparent; a JPEG turned the way up its camera recorded. Throws
-// RuntimeError: 53 for a missing file, 75 for one that cannot be read (with the system's reason), 481
-// for what is not a picture or is malformed, 7 for a picture too large to hold.
+// (IconReader.h), whose PNG images go through the same PNG reader; a JPEG photo by libjpeg-turbo in
+// stripes (JpegInStripes.h), other JPEGs and GIF through Qt's image plugins. An icon file shows its largest
+// image, the deepest of those of that size; a GIF its first frame, the screen around it transparent; a JPEG
+// turned the way up its camera recorded. Throws RuntimeError: 53 for a missing file, 75 for one that cannot
+// be read (with the system's reason), 481 for what is not a picture or is malformed, 7 for a picture too
+// large to hold.
 Picture loadPicture(const QString& path);
 
 // Opens the file at `path` (its bytes those of pathToSystem()) for reading, as loadPicture does: without

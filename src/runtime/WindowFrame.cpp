@@ -4,6 +4,8 @@
 #include <QTimer>
 #include <QWindow>
 
+#include "runtime/FrameExtents.h"
+
 namespace lumbra {
 namespace {
 
@@ -24,12 +26,14 @@ QRect outerGeometry(const QWidget& window) {
 }  // namespace
 
 QMargins frameMargins(const QWidget& window) {
+    if (const std::optional<QMargins> extents = frameExtents(window)) return *extents;
     const QWindow* handle = window.windowHandle();
     return handle != nullptr ? handle->frameMargins() : QMargins();
 }
 
 void whenFrameKnown(QWidget& window, std::function<void()> then) {
-    if (QGuiApplication::platformName() != QLatin1String("xcb") || isFramed(window)) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || isFramed(window) ||
+        frameKnownBeforeMapping(window)) {
         then();
         return;
     }

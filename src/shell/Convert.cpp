@@ -40,6 +40,20 @@ QImage thumbnailOf(const Surface& image, int side) {
                                    side < longer ? Qt::SmoothTransformation : Qt::FastTransformation);
 }
 
+// Runs `use` with the image the canvas would hold of the picture. An opaque picture is its own image, as the
+// canvas shares it: no canvas is made, and none of what a widget brings (the palette, the fonts). Others
+// are composed on the canvas's background, by a canvas.
+template <class Use>
+void withCanvasImage(const Picture& picture, Use&& use) {
+    if (picture.isOpaque()) {
+        use(picture.pixels());
+        return;
+    }
+    PictureBox canvas;
+    canvas.setPicture(picture);
+    use(canvas.image());
+}
+
 void writePng(const QImage& image, const QString& path) {
     QImageWriter writer(path, "png");
     errno = 0;
@@ -50,17 +64,23 @@ void writePng(const QImage& image, const QString& path) {
 
 int convertPicture(const QString& input, const QString& output, QTextStream& errors) {
     // The canvas as the window has it, never shown: the same picture rules, the same background.
-    PictureBox canvas;
-    if (!succeeds([&] { canvas.setPicture(loadPicture(input)); }, input, errors)) return 1;
-    if (!succeeds([&] { savePicture(output, canvas.image()); }, output, errors)) return 1;
-    return 0;
+    Picture picture;
+    if (!succeeds([&] { picture = loadPicture(input); }, input, errors)) return 1;
+    bool saved = false;
+    withCanvasImage(picture, [&](const Surface& image) {
+        saved = succeeds([&] { savePicture(output, image); }, output, errors);
+    });
+    return saved ? 0 : 1;
 }
 
 int writeThumbnail(const QString& input, const QString& output, int side, QTextStream& errors) {
-    PictureBox canvas;
-    if (!succeeds([&] { canvas.setPicture(loadPicture(input)); }, input, errors)) return 1;
-    if (!succeeds([&] { writePng(thumbnailOf(canvas.image(), side), output); }, output, errors)) return 1;
-    return 0;
+    Picture picture;
+    if (!succeeds([&] { picture = loadPicture(input); }, input, errors)) return 1;
+    bool written = false;
+    withCanvasImage(picture, [&](const Surface& image) {
+        written = succeeds([&] { writePng(thumbnailOf(image, side), output); }, output, errors);
+    });
+    return written ? 0 : 1;
 }
 
 }  // namespace lumbra

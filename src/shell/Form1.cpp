@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QShowEvent>
 #include <QWindowStateChangeEvent>
+#include <algorithm>
 #include <cstdlib>
 
 #include "canvas/ImageBridge.h"
@@ -67,8 +68,9 @@ void Form1::showEvent(QShowEvent* event) {
     if (shownOnce_ || event->spontaneous()) return;
     shownOnce_ = true;
     HScroll1->setFocus();
-    // The first placement needs the window's outer size, which the window manager tells only once it
-    // has framed the window.
+    // The first placement needs the window's outer size. The window is not mapped yet: where the window
+    // manager tells its frame on request, the window is placed now and first shows at its place;
+    // elsewhere it is placed once the window manager has framed it.
     whenFrameKnown(*this, [this] { guarded([this] { Form_Resize(); }); });
 }
 
@@ -158,6 +160,13 @@ void Form1::MnuAbrir_Click() {
 
 void Form1::openFromOutside(const QString& path, const std::function<Picture()>& read) {
     guarded([&] { openOutsideFile(path, read); });
+}
+
+void Form1::showFirstLook(const QImage& corner) {
+    // The scroll-range set-up that follows the open brings each bar to at least its new minimum, 1, and
+    // the canvas to minus the bar's value.
+    const auto landing = [](const ScrollBar& bar) { return -double(std::max<int>(bar.value(), 1)); };
+    Picture2->showFirstLook(corner, QPointF(landing(*HScroll1), landing(*VScroll1)));
 }
 
 void Form1::Form_OLEDragDrop(const QString& fileName) {

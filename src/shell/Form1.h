@@ -43,6 +43,9 @@ public:
     // Opens a file named from outside the window, on the command line, as "&Abrir" opens the file that
     // its dialog returns; `read` gives the picture: the loader's, or a reading already under way.
     void openFromOutside(const QString& path, const std::function<Picture()>& read);
+    // A first look at a picture named on the command line, while it is read: shown where the picture will
+    // stand once it has opened.
+    void showFirstLook(const QImage& corner);
 
     // Handlers.
     void Form_Load();

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "runtime/Conversions.h"
+#include "runtime/FrameExtents.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/Twips.h"
 #include "runtime/WindowFrame.h"
@@ -31,10 +32,18 @@ void moveWindowTwips(QWidget& window, double leftTwips, double topTwips) {
     if (window.isMinimized()) raiseError(kCannotMoveMinimisedForm);
     const QPoint corner(int(std::nearbyint(twipsToPixels(leftTwips))),
                         int(std::nearbyint(twipsToPixels(topTwips))));
-    if (QWindow* handle = window.windowHandle())
-        handle->setFramePosition(corner);
-    else
+    QWindow* handle = window.windowHandle();
+    if (handle == nullptr) {
         window.move(corner);
+        return;
+    }
+    // On X11 the window is placed by its client area, from the frame's corner and the frame that the window
+    // manager names: Qt's own frame position uses the frame as Qt last heard of it, and before the first
+    // mapping it has heard of none.
+    if (const std::optional<QMargins> frame = frameExtents(window))
+        handle->setPosition(corner + QPoint(frame->left(), frame->top()));
+    else
+        handle->setFramePosition(corner);
 }
 
 }  // namespace lumbra

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QTextStream>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 
 #include "pictures/ClipboardFiles.h"
@@ -42,9 +43,15 @@ int runWithoutWindow(const lumbra::CommandLine& line, char** argv) {
             });
             int onlyTheName = 1;
             QApplication application(onlyTheName, argv);
-            if (line.task == lumbra::CommandLine::Task::Thumbnail)
-                return lumbra::writeThumbnail(line.input, line.output, line.size, errors);
-            return lumbra::convertPicture(line.input, line.output, errors);
+            const int status = line.task == lumbra::CommandLine::Task::Thumbnail
+                                   ? lumbra::writeThumbnail(line.input, line.output, line.size, errors)
+                                   : lumbra::convertPicture(line.input, line.output, errors);
+            // The file is written and closed: the program ends here. Taking the application down would
+            // only load the font database that it never used (Qt's fontconfig database reads its
+            // configuration on the way out) and hand back memory that the system takes back anyway.
+            errors.flush();
+            std::fflush(nullptr);
+            std::_Exit(status);
         }
         default:
             errors << lumbra::usageLine() << Qt::endl;
@@ -81,7 +88,7 @@ int runWindow(const lumbra::CommandLine& line, char** argv) {
     form.load();
     form.show();
     if (reading) {
-        reading->whenFirstLook([&](const QImage& corner) { form.Picture2->showFirstLook(corner); });
+        reading->whenFirstLook([&](const QImage& corner) { form.showFirstLook(corner); });
         reading->whenDone([&] { form.openFromOutside(reading->path(), [&] { return reading->take(); }); });
     }
     return QApplication::exec();

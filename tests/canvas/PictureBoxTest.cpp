@@ -100,6 +100,89 @@ TEST_F(PictureBoxTest, ARecordingPlaysOnceAndErasingRestoresWhatItLeftWithoutPla
     EXPECT_EQ(canvas.image().pixel(0, 1) & 0xFFFFFFu, 0x00FF00u);
 }
 
+// Opaque pixels that differ from place to place, so that a page showing the wrong pixels shows.
+using Pattern = std::uint32_t (*)(int x, int y);
+std::uint32_t firstPattern(int x, int y) {
+    return 0xFF000000u | (std::uint32_t(x * 131 + y * 7919) & 0xFFFFFFu);
+}
+std::uint32_t secondPattern(int x, int y) {
+    return 0xFF000000u | (std::uint32_t(x * 37 ^ y * 613) & 0xFFFFFFu);
+}
+
+Surface patterned(int side, Pattern pattern) {
+    Surface pixels = Surface::unfilled(side, side);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) pixels.setPixel(x, y, pattern(x, y));
+    return pixels;
+}
+
+// A box spanning both corners, worked out pixel by pixel: the pen colour, or each pixel inverted.
+struct DrawnBox {
+    int left, top, right, bottom;
+    bool inverted;
+    void drawOn(PictureBox& canvas) const {
+        canvas.setDrawMode(inverted ? 6 : 13);
+        canvas.line(float(left), float(top), float(right), float(bottom), Colour::rgb(0x12, 0x34, 0x56),
+                    PictureBox::LineShape::FilledBox);
+    }
+    void expectOn(Surface& image) const {
+        for (int y = top; y <= bottom; ++y)
+            for (int x = left; x <= right; ++x)
+                image.setPixel(x, y, inverted ? image.pixel(x, y) ^ 0xFFFFFFu : 0x123456u);
+    }
+};
+
+// A big picture's memory is shared with the canvas's image, which copies only the pages it writes:
+// nothing drawn, undone, redone, erased or opened after may show where it should not.
+TEST_F(PictureBoxTest, ABigSharedPictureShowsExactlyWhatItShouldThroughDrawingUndoRedoClsAndTheNextPicture) {
+    constexpr int kSide = 2048;  // 16 MB, memory that copies share
+    const Surface first = patterned(kSide, firstPattern), second = patterned(kSide, secondPattern);
+    const Picture picture(patterned(kSide, firstPattern));
+    canvas.setPicture(picture);
+    ASSERT_TRUE(canvas.sharesPicturePixels());
+
+    const DrawnBox strokes[] = {
+        {100, 200, 1900, 1200, true}, {10, 10, 20, 2000, false}, {0, 2047, 2047, 2047, true}};
+    Surface drawn = first;
+    for (const DrawnBox& box : strokes) {
+        box.drawOn(canvas);
+        box.expectOn(drawn);
+    }
+    EXPECT_EQ(firstDifference(canvas.image(), drawn), "") << "drawn";
+    EXPECT_EQ(firstDifference(picture.pixels(), first), "") << "the picture is as it was";
+
+    for (std::size_t i = 0; i < std::size(strokes); ++i) canvas.undo();
+    EXPECT_EQ(firstDifference(canvas.image(), first), "") << "all undone";
+    for (std::size_t i = 0; i < std::size(strokes); ++i) canvas.redo();
+    EXPECT_EQ(firstDifference(canvas.image(), drawn), "") << "all redone";
+
+    canvas.cls();
+    EXPECT_EQ(firstDifference(canvas.image(), first), "") << "erased";
+    const DrawnBox afterCls{500, 500, 1500, 600, true};
+    afterCls.drawOn(canvas);
+    Surface drawnAfterCls = first;
+    afterCls.expectOn(drawnAfterCls);
+    EXPECT_EQ(firstDifference(canvas.image(), drawnAfterCls), "") << "drawn after erasing";
+    canvas.undo();
+    canvas.undo();
+    EXPECT_EQ(firstDifference(canvas.image(), drawn), "") << "the erasing undone";
+    canvas.redo();
+    EXPECT_EQ(firstDifference(canvas.image(), first), "") << "the erasing redone";
+
+    // Another picture of the same size, whose memory may have been another's: only its own pixels show.
+    canvas.setPicture(Picture(patterned(kSide, secondPattern)));
+    EXPECT_EQ(firstDifference(canvas.image(), second), "") << "the next picture";
+    const DrawnBox onNext{0, 0, 2047, 3, true};
+    onNext.drawOn(canvas);
+    Surface drawnOnNext = second;
+    onNext.expectOn(drawnOnNext);
+    EXPECT_EQ(firstDifference(canvas.image(), drawnOnNext), "") << "drawn on the next picture";
+    canvas.undo();
+    canvas.undo();
+    EXPECT_EQ(firstDifference(canvas.image(), first), "") << "back to the first picture";
+    EXPECT_EQ(firstDifference(picture.pixels(), first), "") << "the first picture is still as it was";
+}
+
 TEST_F(PictureBoxTest, ATranslucentPictureGetsAnImageOfItsOwnComposedOnTheBackground) {
     Surface pixels(3, 1);
     pixels.setPixel(0, 0, 0xFF112233u);

@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <fstream>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "canvas/Surface.h"
@@ -81,9 +84,9 @@ TEST_F(PixelBuffersTest, ASpareOfAnotherSizeIsNotTaken) {
     EXPECT_GT(sparePixelBytes(), 0u);
 }
 
-// Large buffers are whole huge pages of 2 MB: a surface of 1024 x 2049 pixels (8 MB and 4 KB) holds five,
-// and so does its spare.
-TEST_F(PixelBuffersTest, ALargeBufferIsRoundedUpToWholeHugePages) {
+// Large buffers are whole steps of 2 MB: a surface of 1024 x 2049 pixels (8 MB and 4 KB) holds five, and
+// so does its spare.
+TEST_F(PixelBuffersTest, ALargeBufferIsRoundedUpToWholeSteps) {
     const auto inUse = surfacesInUse(3, kWidth, kHeight + 1);
     {
         Surface letGo(kWidth, kHeight + 1, 0x00ABCDEFu);
@@ -120,6 +123,105 @@ TEST_F(PixelBuffersTest, SparesStayWithinHalfWhatIsInUseNoneLargerThanTheLargest
         EXPECT_EQ(sparePixelBytes(), test.spares * one);
     }
     EXPECT_EQ(sparePixelBytes(), 0u) << "the spares go with the surfaces in use";
+}
+
+// Pixels that differ from place to place, so that a page showing another page's pixels shows.
+std::uint32_t patternAt(int x, int y) { return std::uint32_t(x * 2654435761u ^ y * 40503u) & 0xFFFFFFu; }
+
+Surface frozenPattern() {
+    Surface surface = Surface::unfilled(kWidth, kHeight);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) surface.setPixel(x, y, patternAt(x, y));
+    surface.freeze();
+    return surface;
+}
+
+struct Written {
+    int x, y;
+};
+// A pixel in the first and the last page, two in one page and one in the middle of a row.
+constexpr Written kWrites[] = {{0, 0}, {kWidth - 1, kHeight - 1}, {5, 700}, {6, 700}, {kWidth / 2, 1500}};
+constexpr std::uint32_t kWrittenValue = 0x00C0FFEEu;
+
+bool isWritten(int x, int y) {
+    return std::any_of(std::begin(kWrites), std::end(kWrites),
+                       [x, y](const Written& w) { return w.x == x && w.y == y; });
+}
+
+// Where the surface first differs from the pattern with the given pixels written, or empty.
+std::string differenceFromPattern(const Surface& surface, bool (*written)(int, int)) {
+    for (int y = 0; y < surface.height(); ++y)
+        for (int x = 0; x < surface.width(); ++x) {
+            const std::uint32_t expected = written(x, y) ? kWrittenValue : patternAt(x, y);
+            if (surface.pixel(x, y) != expected)
+                return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+        }
+    return {};
+}
+
+bool nothingWritten(int, int) { return false; }
+
+TEST_F(PixelBuffersTest, ACopyOfAFrozenSurfaceSharesItsPixelsAndKeepsItsOwnWritesToItself) {
+    const Surface source = frozenPattern();
+    Surface copy(source);
+    Surface assigned(kWidth, kHeight, 0x00777777u);
+    assigned = source;
+    for (Surface* target : {&copy, &assigned}) {
+        EXPECT_NE(target->bits(), source.bits());
+        EXPECT_EQ(differenceFromPattern(*target, nothingWritten), "");
+        for (const Written& w : kWrites) target->setPixel(w.x, w.y, kWrittenValue);
+        EXPECT_EQ(differenceFromPattern(*target, isWritten), "") << "the copy shows its writes";
+    }
+    EXPECT_EQ(differenceFromPattern(source, nothingWritten), "") << "no copy's write reaches the source";
+    const Surface later(source);
+    EXPECT_EQ(differenceFromPattern(later, nothingWritten), "") << "nor a copy made after";
+    const Surface copyOfCopy(copy);
+    EXPECT_EQ(differenceFromPattern(copyOfCopy, isWritten), "") << "a copy of a copy holds what it held";
+}
+
+TEST_F(PixelBuffersTest, NeitherAFrozenSurfaceNorACopySharingItsPagesIsKeptAsASpare) {
+    const auto inUse = surfacesInUse(3);
+    {
+        const Surface source = frozenPattern();
+        Surface copy(source);
+        copy.setPixel(0, 0, kWrittenValue);
+    }
+    EXPECT_EQ(sparePixelBytes(), 0u) << "their pages may still be in another's view";
+    { const Surface plain(kWidth, kHeight); }
+    EXPECT_GT(sparePixelBytes(), 0u) << "a plain surface's memory is";
+}
+
+// The process's resident memory, in kilobytes: its anonymous pages and those of memory files.
+long residentKilobytes() {
+    std::ifstream status("/proc/self/status");
+    long total = 0;
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("RssAnon:", 0) == 0 || line.rfind("RssShmem:", 0) == 0)
+            total += std::stol(line.substr(line.find(':') + 1));
+    return total;
+}
+
+TEST_F(PixelBuffersTest, ACopyOfAFrozenSurfaceTakesMemoryOnlyForThePagesItWrites) {
+    const Surface source = frozenPattern();
+    const long before = residentKilobytes();
+    Surface copy(source);
+    for (const Written& w : kWrites) copy.setPixel(w.x, w.y, kWrittenValue);
+    const long grown = residentKilobytes() - before;
+    EXPECT_LT(grown, 1024) << "kilobytes, where a whole copy takes " << kWidth * kHeight * 4 / 1024;
+}
+
+// The catch of shared pages: a page that a copy has not written yet shows its source, so a write to the
+// source would appear in the copy. The source cannot be written: the write stops the program.
+TEST(FrozenPixelsDeathTest, AWriteToAFrozenSurfaceStopsTheProgramBeforeAnyCopyCouldShowIt) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            Surface source = frozenPattern();
+            const Surface copy(source);
+            source.setPixel(3, 900, kWrittenValue);
+            std::fprintf(stderr, "the copy shows %06X\n", copy.pixel(3, 900));
+        },
+        "");
 }
 
 TEST(StreamedWrites, EqualPlainFillAndCopyFromEveryAlignmentAndLength) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "DesktopTest.h"
+#include "FrameMoves.h"
 #include "MainWindowLayout.h"
 #include "MapEvents.h"
 
@@ -38,6 +39,32 @@ TEST_F(MainWindow, TheApplicationTitleIsLumbraAndStaysOutOfTheCaptions) {
     input.key(QStringLiteral("F1"));
     const auto about = windows.waitForCaption(kAboutCaption);
     ASSERT_TRUE(about) << "no window captioned exactly \"" << kAboutCaption.toStdString() << '"';
+}
+
+// A desktop whose top-level windows are listened to from before the program starts.
+class FirstMapping : public DesktopTest {
+protected:
+    FirstMapping() : FirstMapping(std::make_shared<std::optional<FrameMoves>>()) {}
+    explicit FirstMapping(std::shared_ptr<std::optional<FrameMoves>> heard)
+        : DesktopTest({1024, 768}, ProgramStart{.beforeProgram =
+                                                    [heard](const QProcessEnvironment& environment) {
+                                                        heard->emplace(environment);
+                                                    }}),
+          frames(std::move(heard)) {}
+
+    std::shared_ptr<std::optional<FrameMoves>> frames;
+};
+
+// No frame at the window manager's own place first and a jump to the program's after: the window is
+// placed before it is mapped, and its frame never moves once it shows.
+TEST_F(FirstMapping, TheWindowIsMappedOnceAndAlreadyAtItsPlace) {
+    const auto home = waitForMainWindowAtHome();
+    ASSERT_TRUE(home);
+    ASSERT_TRUE(frames->has_value());
+    const FrameMoves::Seen seen = (*frames)->frameOf(session.mainWindow());
+    ASSERT_TRUE(seen.mappedAt) << "the frame's mapping was not heard";
+    EXPECT_EQ(*seen.mappedAt, home->outer().topLeft());
+    EXPECT_EQ(seen.movedTo, std::vector<QPoint>{}) << "the frame moved after it was mapped";
 }
 
 // The window's place follows the screen it is on.

@@ -89,6 +89,7 @@ X11Session::X11Session(QSize screen, ProgramStart start)
     try {
         startServer();
         startWindowManager();
+        if (start_.beforeProgram) start_.beforeProgram(environment_);
         startProgram();
     } catch (...) {
         keepEvidence();

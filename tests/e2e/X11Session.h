@@ -4,6 +4,7 @@
 #include <QSize>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <functional>
 
 #include "ChildProcess.h"
 #include "Windows.h"
@@ -22,6 +23,8 @@ inline int scaleOfTheRun() { return std::max(1, qEnvironmentVariableIntValue("LU
 struct ProgramStart {
     QStringList arguments{};
     int scale = scaleOfTheRun();
+    // Runs once the desktop is up, just before the program starts, with the session's environment.
+    std::function<void(const QProcessEnvironment&)> beforeProgram{};
 };
 
 // A private desktop for one test: an Xvfb server of the given size (in the program's pixels) on a free

@@ -45,6 +45,19 @@ TEST_F(Convert, AGoodPictureBecomesA24BitBitmapOnTheCanvasBackground) {
     EXPECT_EQ(back.pixel(8, 4) & 0xFFFFFFu, 0xFFFFFFu) << "the canvas's white background";
 }
 
+// An opaque picture is the canvas's image itself: written without a canvas, every pixel as it was read.
+TEST_F(Convert, AnOpaquePictureIsWrittenPixelForPixel) {
+    QImage picture(7, 3, QImage::Format_RGB32);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 7; ++x) picture.setPixel(x, y, qRgb(30 * x, 80 * y, 255 - 30 * x));
+    ASSERT_TRUE(picture.save(path("opaca.png"), "PNG"));
+    const Finished run = lumbra({"--convert", path("opaca.png"), path("opaca.bmp")});
+    EXPECT_EQ(run.status, 0) << run.errors.toStdString();
+    const QImage back(path("opaca.bmp"), "BMP");
+    ASSERT_EQ(back.size(), picture.size());
+    EXPECT_EQ(back.convertToFormat(QImage::Format_RGB32), picture);
+}
+
 TEST_F(Convert, AFailureSaysInOneLineWhichFileWhatNumberAndWhy) {
     struct Case {
         QStringList arguments;

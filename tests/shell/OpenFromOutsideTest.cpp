@@ -126,33 +126,28 @@ TEST_F(OpenFromOutside, AReadingUnderWayGivesWhatAReadInPlaceGives) {
     }
 }
 
-// A photo's top left corner shows on the canvas before the whole photo is read, as the photo's own pixels,
-// and goes when the photo opens; the image never holds it.
-TEST_F(OpenFromOutside, APhotosCornerShowsFirstAndGivesWayToThePhoto) {
+// A photo's top left corner shows on the canvas before the whole photo is read, as the photo's own pixels
+// where the photo will stand once it has opened, and gives way to the photo without a jump; the image
+// never holds it.
+TEST_F(OpenFromOutside, APhotosCornerShowsFirstWhereThePhotoLands) {
     QImage image(600, 500, QImage::Format_RGB32);
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) image.setPixel(x, y, qRgb(x % 256, y % 256, (x * y) % 256));
     const QString jpeg = folder.filePath(QStringLiteral("foto.jpg"));
     ASSERT_TRUE(image.save(jpeg, "JPEG", 90));
-    const Surface photo = loadPicture(jpeg).pixels();
     const Surface blank = form->Picture2->image();
+    QWidget& frame = *form->Picture1->clientArea();
+    const QImage before = frame.grab().toImage();
 
     PictureReading reading(jpeg, QSize(100, 80));
     std::optional<QImage> corner;
     reading.whenFirstLook([&](const QImage& shown) {
         corner = shown;
-        form->Picture2->showFirstLook(shown);
+        form->showFirstLook(shown);
     });
     ASSERT_TRUE(QTest::qWaitFor([&] { return corner.has_value(); }, kPatienceMs));
     ASSERT_EQ(corner->size(), QSize(100, 80));
-    const QImage painted = form->Picture2->grab().toImage();
-    int wrong = 0;
-    for (int y = 0; y < 80; ++y)
-        for (int x = 0; x < 100; ++x) {
-            const QRgb seen = painted.pixel(x + PictureBox::kBorder, y + PictureBox::kBorder) & 0xFFFFFFu;
-            wrong += seen != (photo.pixel(x, y) & 0xFFFFFFu);
-        }
-    EXPECT_EQ(wrong, 0) << "pixels of the first look that are not the photo's";
+    const QImage early = frame.grab().toImage();
     EXPECT_TRUE(sameImage(form->Picture2->image(), blank)) << "the first look entered the image";
 
     bool done = false;
@@ -162,7 +157,18 @@ TEST_F(OpenFromOutside, APhotosCornerShowsFirstAndGivesWayToThePhoto) {
     });
     ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, kPatienceMs));
     EXPECT_TRUE(form->Picture2->firstLook().isNull());
-    EXPECT_TRUE(sameImage(form->Picture2->image(), photo));
+    EXPECT_TRUE(sameImage(form->Picture2->image(), loadPicture(jpeg).pixels()));
+    const QImage landed = frame.grab().toImage();
+    // Every pixel of the frame that the first look changed shows the same once the photo is there.
+    int shown = 0, moved = 0;
+    for (int y = 0; y < early.height(); ++y)
+        for (int x = 0; x < early.width(); ++x) {
+            if (early.pixel(x, y) == before.pixel(x, y)) continue;
+            ++shown;
+            moved += early.pixel(x, y) != landed.pixel(x, y);
+        }
+    EXPECT_GT(shown, 80 * 70) << "the first look hardly showed";
+    EXPECT_EQ(moved, 0) << "pixels of the first look that the photo does not show in the same place";
 }
 
 // Drops reach the window whatever control is under them (Qt hands them to the first ancestor that takes

@@ -1,0 +1,111 @@
+#include "pictures/JpegInStripes.h"
+
+#include <algorithm>
+#include <exception>
+#include <optional>
+#include <span>
+#include <thread>
+
+#include "pictures/ExifOrientation.h"
+#include "pictures/JpegDecompressor.h"
+#include "pictures/SizeGuard.h"
+#include "pictures/UprightTurn.h"
+
+namespace lumbra {
+namespace {
+
+// A stripe's thread skips the rows above it at a fraction of their cost; a stripe shorter than this would
+// cost more to start than it saves.
+constexpr int kFewestRowsInAStripe = 256;
+
+// Beyond four stripes the last one's skipping, which reads all the coded data above it, leaves little to
+// gain; and the machine has other work.
+constexpr int kMostStripes = 4;
+
+int stripesOnThisMachine() { return std::clamp(int(std::thread::hardware_concurrency()), 1, kMostStripes); }
+
+bool startsAsJpeg(const PictureFile& file) {
+    const QByteArray head = file.head(3);
+    return head == QByteArray("\xFF\xD8\xFF", 3);
+}
+
+void decodeStripe(JpegDecompressor& decoder, Surface& pixels, int first, int end) {
+    const std::size_t stride = std::size_t(pixels.width());
+    decoder.startAtRow(first);
+    decoder.readRows(pixels.bits() + std::size_t(first) * stride, end - first, stride);
+}
+
+// Decodes the stripes below the first on threads of their own, the first on this one with the decoder that
+// read the header. The first failure from the top is the one raised.
+void decodeInStripes(const PictureFile& file, JpegDecompressor& opened, Surface& pixels,
+                     const std::vector<int>& starts) {
+    const std::size_t count = starts.size();
+    const auto endOf = [&](std::size_t stripe) {
+        return stripe + 1 < count ? starts[stripe + 1] : pixels.height();
+    };
+    std::vector<std::exception_ptr> failures(count);
+    std::vector<std::thread> threads;
+    threads.reserve(count - 1);
+    for (std::size_t stripe = 1; stripe < count; ++stripe)
+        threads.emplace_back([&, stripe] {
+            try {
+                JpegDecompressor decoder(file);
+                decoder.readHeader();
+                decodeStripe(decoder, pixels, starts[stripe], endOf(stripe));
+            } catch (...) {
+                failures[stripe] = std::current_exception();
+            }
+        });
+    try {
+        decodeStripe(opened, pixels, 0, endOf(0));
+    } catch (...) {
+        failures[0] = std::current_exception();
+    }
+    for (std::thread& thread : threads) thread.join();
+    for (const std::exception_ptr& failure : failures)
+        if (failure) std::rethrow_exception(failure);
+}
+
+struct Decoded {
+    Surface pixels;
+    int orientation = 1;
+};
+
+std::optional<Decoded> decode(const PictureFile& file, int stripes) {
+    if (!startsAsJpeg(file)) return std::nullopt;
+    JpegDecompressor decoder(file);
+    const JpegHeader header = decoder.readHeader();
+    if (!header.decodesByRows) return std::nullopt;
+    guardPictureSize(header.width, header.height);
+    Decoded decoded{Surface::unfilled(header.width, header.height),  // every row is decoded into it
+                    exifOrientation(header.app1Stream)};
+    decodeInStripes(file, decoder, decoded.pixels,
+                    stripeStarts(header.height, header.rowGroup, stripes, kFewestRowsInAStripe));
+    return decoded;
+}
+
+}  // namespace
+
+std::vector<int> stripeStarts(int height, int rowGroup, int stripes, int fewestRows) {
+    const int groups = (height + rowGroup - 1) / rowGroup;
+    const int fewestGroups = std::max(1, (fewestRows + rowGroup - 1) / rowGroup);
+    const int count = std::clamp(groups / fewestGroups, 1, std::max(1, stripes));
+    std::vector<int> starts;
+    for (int stripe = 0; stripe < count; ++stripe) starts.push_back(groups * stripe / count * rowGroup);
+    return starts;
+}
+
+std::optional<Surface> decodeJpegInStripes(const PictureFile& file, int stripes) {
+    std::optional<Decoded> decoded = decode(file, stripes);
+    if (!decoded) return std::nullopt;
+    return std::move(decoded->pixels);
+}
+
+std::optional<Picture> readJpegInStripes(const PictureFile& file) {
+    std::optional<Decoded> decoded = decode(file, stripesOnThisMachine());
+    if (!decoded) return std::nullopt;
+    // The decoder writes every pixel opaque: 0xFF above the colour.
+    return uprightAsShot(Picture(std::move(decoded->pixels), Picture::Alpha::Opaque), decoded->orientation);
+}
+
+}  // namespace lumbra

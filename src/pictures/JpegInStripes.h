@@ -1,0 +1,28 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "canvas/Picture.h"
+#include "pictures/PictureFile.h"
+
+namespace lumbra {
+
+// A JPEG photo decoded by libjpeg-turbo straight into its picture's pixels, in horizontal stripes on
+// threads of their own: each thread has its own decompressor, which reads the file through a small buffer
+// and skips the rows above its stripe (it still reads their coded data, but spends none of the costly
+// steps on them). The pixels are exactly those of one decoder from top to bottom. The photo is then
+// turned the way up its camera recorded. Nothing for a file that is no JPEG, or a JPEG that is not decoded
+// by rows (a progressive or CMYK one): those are read whole, by Qt's reader. Raises 481 for a JPEG whose
+// header libjpeg refuses, 7 for one larger than the size guard lets through, the file's read errors.
+std::optional<Picture> readJpegInStripes(const PictureFile& file);
+
+// The same decode into as many stripes as `stripes` allows (at least one, of whole row groups), unturned.
+std::optional<Surface> decodeJpegInStripes(const PictureFile& file, int stripes);
+
+// Where each stripe starts, for a picture of `height` rows decoded `rowGroup` rows at a time in up to
+// `stripes` stripes: the first at 0, the others on whole row groups, none of fewer than `fewestRows` rows
+// (the last may be shorter, being what is left).
+std::vector<int> stripeStarts(int height, int rowGroup, int stripes, int fewestRows);
+
+}  // namespace lumbra

@@ -1,0 +1,92 @@
+#include "runtime/FrameExtents.h"
+
+#include <xcb/xcb.h>
+
+#include <QGuiApplication>
+#include <QThread>
+#include <QWindow>
+#include <cmath>
+#include <cstdlib>
+
+#include "runtime/X11Atoms.h"
+
+namespace lumbra {
+namespace {
+
+xcb_connection_t* x11Connection() {
+    const auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 != nullptr ? x11->connection() : nullptr;
+}
+
+// The four numbers of the property, left, right, top and bottom, in the screen's pixels.
+std::optional<QMargins> extentsOf(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t extents) {
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, window, extents, XCB_ATOM_CARDINAL, 0, 4), nullptr);
+    std::optional<QMargins> margins;
+    if (reply != nullptr && reply->format == 32 && xcb_get_property_value_length(reply) == 16) {
+        const auto* sides = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
+        margins = QMargins(int(sides[0]), int(sides[2]), int(sides[1]), int(sides[3]));
+    }
+    std::free(reply);
+    return margins;
+}
+
+bool supportedByTheWindowManager(xcb_connection_t* connection, xcb_window_t root, xcb_atom_t request) {
+    const xcb_atom_t supported = atomNamed(connection, "_NET_SUPPORTED");
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, root, supported, XCB_ATOM_ATOM, 0, 4096), nullptr);
+    bool found = false;
+    if (reply != nullptr && reply->format == 32) {
+        const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+        const int count = xcb_get_property_value_length(reply) / 4;
+        for (int i = 0; i < count && !found; ++i) found = atoms[i] == request;
+    }
+    std::free(reply);
+    return found;
+}
+
+// The window manager answers at once when it answers at all; a window manager that is busy is not waited for
+// long, and the window is then placed once it has been framed.
+constexpr int kAnswerTries = 100;
+constexpr unsigned long kMicrosecondsBetweenTries = 500;
+
+}  // namespace
+
+std::optional<QMargins> frameExtents(const QWidget& window) {
+    xcb_connection_t* connection = x11Connection();
+    if (connection == nullptr || !window.testAttribute(Qt::WA_WState_Created)) return std::nullopt;
+    const std::optional<QMargins> native =
+        extentsOf(connection, xcb_window_t(window.winId()), atomNamed(connection, "_NET_FRAME_EXTENTS"));
+    if (!native) return std::nullopt;
+    // The window's pixels are the screen's divided by Qt's scale.
+    const qreal scale = window.windowHandle() != nullptr ? window.windowHandle()->devicePixelRatio() : 1.0;
+    const auto scaled = [scale](int side) { return int(std::lround(side / scale)); };
+    return QMargins(scaled(native->left()), scaled(native->top()), scaled(native->right()),
+                    scaled(native->bottom()));
+}
+
+bool frameKnownBeforeMapping(QWidget& window) {
+    xcb_connection_t* connection = x11Connection();
+    if (connection == nullptr) return false;
+    const auto id = xcb_window_t(window.winId());  // made now if it was not yet, and not mapped
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const xcb_atom_t request = atomNamed(connection, "_NET_REQUEST_FRAME_EXTENTS");
+    const xcb_atom_t extents = atomNamed(connection, "_NET_FRAME_EXTENTS");
+    if (!supportedByTheWindowManager(connection, root, request)) return false;
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = id;
+    message.type = request;
+    xcb_send_event(connection, 0, root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(connection);
+    for (int tries = 0; tries < kAnswerTries; ++tries) {
+        if (extentsOf(connection, id, extents)) return true;
+        QThread::usleep(kMicrosecondsBetweenTries);
+    }
+    return false;
+}
+
+}  // namespace lumbra

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QMargins>
+#include <QWidget>
+#include <optional>
+
+namespace lumbra {
+
+// The frame that the window manager puts around a top-level window on X11, as the window's
+// _NET_FRAME_EXTENTS property says at this moment, in the window's own pixels; nothing where there is no
+// such property (another platform, no window manager, or one that does not say).
+std::optional<QMargins> frameExtents(const QWidget& window);
+
+// Asks the window manager which frame it will put around the window, before the window is mapped
+// (_NET_REQUEST_FRAME_EXTENTS), and waits a moment for the answer. True once the frame is known; false on
+// another platform, under a window manager that does not take the request, or when no answer came.
+bool frameKnownBeforeMapping(QWidget& window);
+
+}  // namespace lumbra
