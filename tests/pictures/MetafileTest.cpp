@@ -73,6 +73,9 @@ struct ShapeCase {
     const char* name;
     std::function<void(MetafileWriter&)> records;
     std::function<void(Surface&, const ShapeStyle&)> expected;
+    // A wide pen widens a line as the classic platform does, not as the canvas's segment: that is
+    // worked out by its own test below.
+    bool thinPenOnly = false;
 };
 
 // The classic platform leaves a shape's right and bottom edges out: a rectangle record from (5, 4) to
@@ -114,13 +117,15 @@ const std::vector<ShapeCase> kShapes = {
          style.brush.reset();
          const std::vector<PixelPoint> ends = {{2, 3}, {37, 26}};
          s.polyline(ends, style);
-     }},
+     },
+     true},
 };
 
 TEST(MetafileTest, EachShapeRecordDrawsWhatItsSurfaceCallDraws) {
     for (const ShapeCase& shape : kShapes) {
         for (const int mode : {6, 10, 13}) {
             for (const int width : {1, 5}) {
+                if (width > 1 && shape.thinPenOnly) continue;
                 SCOPED_TRACE(testing::Message() << shape.name << ", mode " << mode << ", width " << width);
                 MetafileWriter writer = withPenAndBrush(width, mode);
                 shape.records(writer);

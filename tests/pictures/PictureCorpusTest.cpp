@@ -228,14 +228,14 @@ struct RenderingTolerance {
     const char* why;
 };
 
-// fulltest.wmf's 4 % sits only 0.6 points above the 3.4 % it measures, and is kept there while the
-// metafile text is being reworked; once that has landed it is to come down to what is measured then.
+// Each share sits a small margin above what the file measures, so that a change that draws more of it
+// wrong shows.
 const RenderingTolerance kRenderingTolerances[] = {
-    {"wmf/wmf2svg/fulltest.wmf", 64, 0.04,
+    {"wmf/wmf2svg/fulltest.wmf", 64, 0.0335,
      "the reference is GDI+'s: smoothed text of other fonts, edges rounded a pixel apart, and records it "
-     "skips "
-     "(device-dependent blits, SetDIBitsToDevice, the region inversion) or plays otherwise (a brush deleted "
-     "while selected); about 3.4% of the pixels differ by more than 64 levels"},
+     "skips (device-dependent blits, SetDIBitsToDevice, the region inversion) or plays otherwise (a brush "
+     "deleted while selected); 3.27% of the pixels differ by more than 64 levels (3.40% before text took "
+     "whole-pixel advances and wide lines their full width)"},
 };
 
 const RenderingTolerance* renderingToleranceOf(const CorpusRow& row) {

@@ -118,15 +118,18 @@ void setDibToDevice(Player& player, const Params& p) {
                          TernaryOp(0xCC), nullptr, player.clip());
 }
 
-void patBlt(Player& player, const Params& p) {
+// Pattern blits: op, height, width, target y and x.
+Blit patBlt(const Params& p) {
     Blit blit;
     blit.op = TernaryOp::fromRop3(p.dword(0));
     blit.height = p.signedWord(2);
     blit.width = p.signedWord(3);
     blit.y = p.signedWord(4);
     blit.x = p.signedWord(5);
-    draw(player, blit, nullptr);
+    return blit;
 }
+
+RealBox boxOf(const Blit& blit) { return {blit.x, blit.y, blit.x + blit.width, blit.y + blit.height}; }
 
 }  // namespace
 
@@ -134,7 +137,7 @@ void bitmaps(Player& player, const Record& record) {
     const Params& p = record.params;
     switch (record.function) {
         case kPatBlt:
-            patBlt(player, p);
+            draw(player, patBlt(p), nullptr);
             break;
         case kBitBlt:
             playDeviceBitmapBlit(player, p, bitBlt(p, 8));
@@ -160,6 +163,28 @@ void bitmaps(Player& player, const Record& record) {
             break;
         default:
             break;
+    }
+}
+
+std::optional<RealBox> blitTarget(const Record& record) {
+    const Params& p = record.params;
+    switch (record.function) {
+        case kPatBlt:
+            return boxOf(patBlt(p));
+        case kBitBlt:
+        case kDibBitBlt:
+            return boxOf(bitBlt(p, 8));
+        case kStretchBlt:
+        case kDibStretchBlt:
+            return boxOf(stretchBlt(p, 10, 0));
+        case kStretchDib:
+            return boxOf(stretchBlt(p, 10, 1));
+        case kSetDibToDev:
+            return RealBox{double(p.signedWord(8)), double(p.signedWord(7)),
+                           double(p.signedWord(8)) + p.signedWord(6),
+                           double(p.signedWord(7)) + p.signedWord(5)};
+        default:
+            return std::nullopt;
     }
 }
 

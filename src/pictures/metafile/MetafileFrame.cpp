@@ -6,6 +6,7 @@
 
 #include "pictures/SizeGuard.h"
 #include "pictures/metafile/DeviceContext.h"
+#include "pictures/metafile/DrawnExtent.h"
 #include "pictures/metafile/MetafileRecords.h"
 
 namespace lumbra::metafile {
@@ -59,10 +60,15 @@ Frame frameOf(const Metafile& metafile) {
             extent = RealPoint{double(record.params.signedWord(1)), double(record.params.signedWord(0))};
         return !extent;
     });
-    if (!extent) raiseError(kInvalidPicture);
     const ModeUnit unit = unitOf(mode);
-    const RealPoint window{extent->x, unit.yUp ? -extent->y : extent->y};
-    return sized(extent->x * unit.pixels, extent->y * unit.pixels, {0, 0}, window);
+    const double down = unit.yUp ? -1 : 1;
+    if (extent)
+        return sized(extent->x * unit.pixels, extent->y * unit.pixels, {0, 0}, {extent->x, down * extent->y});
+    // A metafile that names no size is as large as what it draws, in the units of its mapping mode.
+    const Frame unitScale{1, 1, {0, 0}, {1 / unit.pixels, down / unit.pixels}};
+    const PixelPoint drawn = drawnExtent(metafile, unitScale);
+    const double width = double(drawn.x), height = double(drawn.y);
+    return sized(width, height, {0, 0}, {width / unit.pixels, down * height / unit.pixels});
 }
 
 }  // namespace lumbra::metafile

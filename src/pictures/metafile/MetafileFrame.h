@@ -12,7 +12,8 @@ namespace lumbra::metafile {
 // pixel a unit for the text, isotropic and anisotropic modes, the metric, English and twips units at 96
 // pixels an inch for the others (whose y axis points up, so their window is turned over); the window
 // starts at the origin. Negative extents turn the picture over along their axis; the size is their
-// length.
+// length. With neither, the extent of what the records draw from the origin (see DrawnExtent.h), in the
+// units of the last mapping mode that they set.
 struct Frame {
     int width = 0;
     int height = 0;
@@ -20,7 +21,8 @@ struct Frame {
     RealPoint windowExtent;
 };
 
-// Raises 481 when the metafile names no size or a size of 0, 7 when the size is beyond the size guard.
+// Raises 481 when the size comes to 0 (a box or window of size 0, or a metafile without either that draws
+// nothing to the right of and below the origin), 7 when it is beyond the size guard.
 Frame frameOf(const Metafile& metafile);
 
 }  // namespace lumbra::metafile

@@ -98,6 +98,12 @@ PenDash dashOf(int style) {
     }
 }
 
+const Known* playing(const Record& record) {
+    const auto known = std::find_if(std::begin(kKnown), std::end(kKnown),
+                                    [&](const Known& k) { return k.function == record.function; });
+    return known != std::end(kKnown) && record.params.size() >= known->words ? known : nullptr;
+}
+
 }  // namespace
 
 void playMetafile(const Metafile& metafile, const Frame& frame, Surface& target) {
@@ -117,10 +123,10 @@ Player::Player(const Metafile& metafile, const Frame& frame, Surface& target)
     resetClip();
 }
 
+bool Player::plays(const Record& record) { return playing(record) != nullptr; }
+
 bool Player::play(const Record& record) {
-    const auto known = std::find_if(std::begin(kKnown), std::end(kKnown),
-                                    [&](const Known& k) { return k.function == record.function; });
-    if (known != std::end(kKnown) && record.params.size() >= known->words) known->play(*this, record);
+    if (const Known* known = playing(record)) known->play(*this, record);
     return ++records_ < PlayBudget::kRecords && affords(0);
 }
 

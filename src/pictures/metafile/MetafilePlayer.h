@@ -21,6 +21,8 @@ void playMetafile(const Metafile& metafile, const Frame& frame, Surface& target)
 class Player {
 public:
     Player(const Metafile& metafile, const Frame& frame, Surface& target);
+    // Whether the player knows the record and it is long enough to play.
+    static bool plays(const Record& record);
     // Plays the record; whether the budget lets the next one play.
     bool play(const Record& record);
     // Whether the budget has room for a drawing that will cost at least `planned` (see PlayBudget.h).
@@ -73,6 +75,10 @@ void shapes(Player& player, const Record& record);
 void bitmaps(Player& player, const Record& record);
 void text(Player& player, const Record& record);
 void regions(Player& player, const Record& record);
+
+// The box of logical units that a blit record draws on (corners in either order); none for other
+// records.
+std::optional<RealBox> blitTarget(const Record& record);
 }  // namespace records
 
 }  // namespace lumbra::metafile

@@ -8,6 +8,7 @@
 #include "pictures/metafile/FloodFill.h"
 #include "pictures/metafile/MetafilePlayer.h"
 #include "pictures/metafile/MetafileRecords.h"
+#include "pictures/metafile/WideStroke.h"
 
 namespace lumbra::metafile::records {
 namespace {
@@ -51,11 +52,18 @@ bool affordsChains(Player& player, std::span<const PixelPoint> points, std::span
     return player.affords(spans * PlayBudget::kSpanCost);
 }
 
-void polyline(Player& player, const std::vector<PixelPoint>& points) {
+// A wide pen is widened as the classic platform widens lines (see WideStroke.h); a thin one, the only
+// kind that may be dashed, draws the canvas's segments.
+void polyline(Player& player, std::span<const PixelPoint> points) {
     const ShapeStyle style = player.shapeStyle(false);
     const int count = int(std::min<std::size_t>(points.size(), INT32_MAX));
-    if (affordsChains(player, points, std::span(&count, 1), false, style))
+    if (!style.pen || !affordsChains(player, points, std::span(&count, 1), false, style)) return;
+    if (style.pen->width == 1) {
         player.target().polyline(points, style);
+        return;
+    }
+    const RowSpans drawn = wideStroke(points, style.pen->width, 0, player.target().height() - 1);
+    player.target().fill(drawn, Brush::solid(style.pen->colour), style.drawMode, style.clip);
 }
 
 void fillPolygons(Player& player, const std::vector<PixelPoint>& points, std::span<const int> counts) {
@@ -73,7 +81,7 @@ void lineTo(Player& player, const Params& p) {
     DeviceContext& dc = player.dc();
     const RealPoint to{double(p.signedWord(1)), double(p.signedWord(0))};
     const PixelPoint ends[] = {player.toPixel(dc.position.x, dc.position.y), player.toPixel(to.x, to.y)};
-    player.target().polyline(ends, player.shapeStyle(false));
+    polyline(player, ends);
     dc.position = to;
 }
 

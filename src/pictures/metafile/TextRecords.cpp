@@ -1,6 +1,7 @@
 // Records that write text, through Qt's fonts: the glyphs are drawn without smoothing into a mask, whose
 // pixels are then combined with the picture through the raster operation like any shape.
 #include <QFont>
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QImage>
@@ -69,10 +70,13 @@ std::optional<TextRecord> extTextOut(const Player& player, const Params& p) {
 }
 
 // The font at the pixel size that the logical height asks for: a negative height is the size of the
-// characters, a positive one that of their cells (the font's ascent plus descent).
+// characters, a positive one that of their cells (the font's ascent plus descent). The font is fully
+// hinted, as the classic platform realises a TrueType font at its pixel size: stems on whole pixels and
+// whole-pixel advances that fit them, so that the letters of a line keep even gaps.
 QFont qtFont(const Player& player, const FontObject& object) {
     QFont font(familyFor(object));
     font.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::PreferOutline));
+    font.setHintingPreference(QFont::PreferFullHinting);
     font.setWeight(QFont::Weight(std::clamp(object.weight == 0 ? 400 : object.weight, 100, 900)));
     font.setItalic(object.italic);
     const double height = player.dc().mapping.lengthY(object.height);
@@ -115,10 +119,10 @@ struct GlyphPlacing {
 // advances of the characters it has measured, and the masks of the lines it has drawn.
 struct ReadyFont {
     QFont font;
-    QFontMetricsF metrics;
+    QFontMetrics metrics;
     QRawFont raw;
     std::map<quint32, QPainterPath> outlines = {};
-    std::unordered_map<char16_t, double> advances = {};
+    std::unordered_map<char16_t, int> advances = {};
     std::map<GlyphPlacing, RowSpans> masks = {};
 
     const QPainterPath& outline(quint32 glyph) {
@@ -126,7 +130,8 @@ struct ReadyFont {
         if (found == outlines.end()) found = outlines.emplace(glyph, raw.pathForGlyph(glyph)).first;
         return found->second;
     }
-    double advance(QChar character) {
+    // In whole pixels, as the font is realised at its pixel size.
+    int advance(QChar character) {
         auto found = advances.find(character.unicode());
         if (found == advances.end())
             found = advances.emplace(character.unicode(), metrics.horizontalAdvance(character)).first;
@@ -174,7 +179,7 @@ ReadyFont& readyFont(const Player& player, const FontObject& object) {
     }
     const QFont font = qtFont(player, object);
     return cache.fonts
-        .emplace(std::move(request), ReadyFont{font, QFontMetricsF(font), QRawFont::fromFont(font)})
+        .emplace(std::move(request), ReadyFont{font, QFontMetrics(font), QRawFont::fromFont(font)})
         .first->second;
 }
 
@@ -232,19 +237,19 @@ QTransform placeOf(const GlyphPlacing& placing) {
 }
 
 // The characters' cells; glyphs may lean out of them (italics) by a fraction of their size.
-QRectF cellOf(const GlyphPlacing& placing, const QFontMetricsF& metrics) {
+QRectF cellOf(const GlyphPlacing& placing, const QFontMetrics& metrics) {
     return QRectF(placing.left, placing.baseline - metrics.ascent(), placing.width,
                   metrics.ascent() + metrics.descent());
 }
 
 RowSpans drawGlyphs(ReadyFont& ready, const GlyphPlacing& placing, const Surface& target) {
     const QFont& font = ready.font;
-    const QFontMetricsF& metrics = ready.metrics;
+    const QFontMetrics& metrics = ready.metrics;
     const QTransform place = placeOf(placing);
     const double overhang = font.pixelSize() / 2.0;
     const QRectF reach =
         place.mapRect(cellOf(placing, metrics).adjusted(-overhang, -overhang, overhang, overhang));
-    const double line = std::max(1.0, metrics.lineWidth());
+    const int line = std::max(1, metrics.lineWidth());
     const QString& characters = placing.characters;
     const double left = placing.left, baseline = placing.baseline;
     return maskSpans(reach, target, [&](QPainter& painter) {
@@ -307,39 +312,75 @@ const RowSpans& glyphMask(ReadyFont& ready, GlyphPlacing placing, const Surface&
     return ready.masks.emplace(std::move(placing), std::move(drawn)).first->second;
 }
 
+// Where each character of a line starts along the baseline, in whole pixels from the line's start, and
+// where the line ends.
+struct Layout {
+    std::vector<double> starts;
+    double width = 0;
+};
+
+// As the classic platform lays a line out in its font realised at the device's size: each character at
+// that font's whole-pixel advance, plus the character extra mapped to pixels and rounded; the break extra
+// mapped and rounded once, then shared among the breaks, the pixels left over going one each to the first
+// breaks of the line.
+Layout layOut(ReadyFont& ready, const QString& characters, const DeviceContext& dc, double perUnit) {
+    const int charExtra = int(std::nearbyint(dc.charExtra * perUnit));
+    const int breakExtra = dc.breakCount > 0 ? int(std::nearbyint(dc.breakExtra * perUnit)) : 0;
+    const int perBreak = dc.breakCount > 0 ? breakExtra / dc.breakCount : 0;
+    int leftOver = breakExtra - perBreak * std::max(dc.breakCount, 0);
+    Layout layout;
+    std::int64_t at = 0;
+    for (const QChar character : characters) {
+        layout.starts.push_back(double(at));
+        at += ready.advance(character) + charExtra;
+        if (character == ' ' && dc.breakCount > 0) {
+            const int one = leftOver > 0 ? 1 : 0;
+            at += perBreak + one;
+            leftOver -= one;
+        }
+    }
+    layout.width = double(at);
+    return layout;
+}
+
+// A record's spacing array gives the advances in logical units: each character's position along the line
+// is mapped and rounded on its own, from the mapped start, so that the rounding does not add up.
+Layout layOut(const std::vector<double>& advances, double originX, double perUnit) {
+    const double start = std::nearbyint(originX);
+    Layout layout;
+    double logical = 0;
+    for (const double advance : advances) {
+        layout.starts.push_back(std::nearbyint(originX + logical * perUnit) - start);
+        logical += advance;
+    }
+    layout.width = std::nearbyint(originX + logical * perUnit) - start;
+    return layout;
+}
+
 void draw(Player& player, const TextRecord& text) {
     DeviceContext& dc = player.dc();
     const FontObject fallback;
     const FontObject* object = dc.font ? std::get_if<FontObject>(dc.font.get()) : nullptr;
     if (!object) object = &fallback;
     ReadyFont& ready = readyFont(player, *object);
-    const QFontMetricsF& metrics = ready.metrics;
+    const QFontMetrics& metrics = ready.metrics;
     const QString characters = decodeText(text.bytes, *object);
-
-    // Where each character starts along the baseline, in pixels.
-    const double perUnit = player.dc().mapping.lengthX(1);
-    const double charExtra = dc.charExtra * perUnit;
-    const double breakExtra = dc.breakCount > 0 ? dc.breakExtra * perUnit / dc.breakCount : 0;
-    std::vector<double> starts;
-    double width = 0;
-    for (qsizetype i = 0; i < characters.size(); ++i) {
-        starts.push_back(width);
-        if (std::size_t(i) < text.advances.size())
-            width += text.advances[std::size_t(i)] * perUnit;
-        else
-            width += ready.advance(characters[i]) + charExtra + (characters[i] == ' ' ? breakExtra : 0);
-    }
 
     const bool atPosition = dc.textAlign & kUpdatePosition;
     const RealPoint origin = player.dc().mapping.toDevice(atPosition ? dc.position.x : text.at.x,
                                                           atPosition ? dc.position.y : text.at.y);
+    const double perUnit = player.dc().mapping.lengthX(1);
+    Layout layout = text.advances.empty() ? layOut(ready, characters, dc, perUnit)
+                                          : layOut(text.advances, origin.x, perUnit);
+    const double width = layout.width;
     const int horizontal = dc.textAlign & kCentre, vertical = dc.textAlign & kBaseline;
-    const double left = horizontal == kCentre ? -width / 2 : horizontal == kRight ? -width : 0;
+    // A centred line starts half its width, in whole pixels, before the point.
+    const double left = horizontal == kCentre ? -std::floor(width / 2) : horizontal == kRight ? -width : 0;
     const double baseline = vertical == kBaseline ? 0
                             : vertical == kBottom ? -metrics.descent()
                                                   : metrics.ascent();
     GlyphPlacing placing{characters,
-                         std::move(starts),
+                         std::move(layout.starts),
                          left,
                          baseline,
                          width,
