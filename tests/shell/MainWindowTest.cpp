@@ -135,13 +135,26 @@ TEST_F(MainWindow, TheMenuTree) {
               (QStringList{"&Borrar\tDel", "&Copiar al portapapeles\tCtrl+C", "-",
                            "&Pegar del portapapeles\tCtrl+V", "&Borrar imagen...\tCtrl+B", "-",
                            "&Imprimir imagen\tCtrl+P", "-", "&Deshacer\tCtrl+Z", "&Rehacer\tCtrl+Y"}));
-    EXPECT_EQ(
-        describe(form->MnuOpciones),
-        (QStringList{"&Modificar Colores\t", "-", "&Invertir Colores\tCtrl+I", "&Tamaño trazo <",
-                     "&1\tCtrl+F1", "&2\tCtrl+F2", "&3\tCtrl+F3", "&4\tCtrl+F4", "&5\tCtrl+F5", "&6\tCtrl+F6",
-                     "&7\tCtrl+F7", "&8\tCtrl+F8", "&9\tCtrl+F9", "&10\tCtrl+F11", ">", "-",
-                     "A&mpliar\tCtrl++", "&Reducir\tCtrl+-", "Tamaño &real\tCtrl+0",
-                     "A&justar a la ventana\tCtrl+J"}));
+    EXPECT_EQ(describe(form->MnuOpciones), (QStringList{"&Modificar Colores\t",
+                                                        "-",
+                                                        "&Invertir Colores\tCtrl+I",
+                                                        "&Tamaño trazo <",
+                                                        "&1\tCtrl+F1",
+                                                        "&2\tCtrl+F2",
+                                                        "&3\tCtrl+F3",
+                                                        "&4\tCtrl+F4",
+                                                        "&5\tCtrl+F5",
+                                                        "&6\tCtrl+F6",
+                                                        "&7\tCtrl+F7",
+                                                        "&8\tCtrl+F8",
+                                                        "&9\tCtrl+F9",
+                                                        "&10\tCtrl+F11",
+                                                        ">",
+                                                        "-",
+                                                        "A&mpliar\tCtrl++",
+                                                        "&Reducir\tCtrl+-",
+                                                        "Tamaño &real\tCtrl+0",
+                                                        "A&justar a la ventana\tCtrl+J"}));
     EXPECT_EQ(describe(form->MnuAyuda), (QStringList{"&Acerca de...\tF1"}));
 }
 
