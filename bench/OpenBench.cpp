@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "Photo.h"
+#include "ProcessMemory.h"
 #include "RatioReporter.h"
 #include "canvas/PictureBox.h"
 #include "pictures/BmpWriter.h"
@@ -48,16 +49,6 @@ QImage deepPhoto() {
     }
     return image;
 }
-
-// The process's resident memory now and at its peak since the peak was last reset, in bytes.
-long statusKilobytes(const char* field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(field, 0) == 0) return std::stol(line.substr(std::string(field).size()));
-    return -1;
-}
-void resetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 // The peak memory of opening the file once, above what the process held before.
 void printOpeningPeak(const char* name, const QString& path, int width, int height) {

@@ -16,6 +16,7 @@
 #include <fstream>
 #include <string>
 
+#include "ProcessMemory.h"
 #include "RatioReporter.h"
 #include "canvas/Surface.h"
 #include "pictures/PictureSaver.h"
@@ -64,15 +65,6 @@ Surface photo() {
     }
     return image;
 }
-
-long statusKilobytes(const char* field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(field, 0) == 0) return std::stol(line.substr(std::string(field).size()));
-    return -1;
-}
-void resetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 std::size_t pngBytesInMemory(const Surface& image, int threads) {
     std::size_t bytes = 0;
