@@ -15,7 +15,6 @@
 #include <QImageReader>
 #include <QTemporaryDir>
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
