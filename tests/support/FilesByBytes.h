@@ -54,8 +54,14 @@ inline std::vector<QByteArray> namesIn(const QByteArray& folder) {
 class PrivateFolder {
 public:
     PrivateFolder() {
-        QByteArray name = QFile::encodeName(QDir::tempPath()) + "/lumbra-targets-XXXXXX";
+        QByteArray name = prefix() + "XXXXXX";
         if (::mkdtemp(name.data()) != nullptr) path_ = name;
+    }
+    // Whether a folder is one of these, in the system's temporary folder: the only place where tests make
+    // device nodes and FIFOs.
+    static bool holds(const QByteArray& folder) {
+        return folder.startsWith(prefix()) && !folder.contains("/../") &&
+               folder.indexOf('/', prefix().size()) < 0;
     }
     ~PrivateFolder() {
         if (isValid())
@@ -71,6 +77,8 @@ public:
     const QByteArray& path() const { return path_; }
 
 private:
+    static QByteArray prefix() { return QFile::encodeName(QDir::tempPath()) + "/lumbra-targets-"; }
+
     QByteArray path_;
 };
 

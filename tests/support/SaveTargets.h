@@ -152,9 +152,19 @@ inline std::string stillOfKind(const QByteArray& name, mode_t kind, dev_t device
 
 inline QString refusal(const char* call) { return QString("%1: %2").arg(call, std::strerror(errno)); }
 
+// Where a device node or a FIFO may be made: in a private temporary folder of the tests' own, never
+// anywhere else; nothing otherwise.
+inline std::optional<QByteArray> privateNode(const QByteArray& folder, const QByteArray& name) {
+    if (!PrivateFolder::holds(folder) || name.contains('/')) return std::nullopt;
+    return folder + '/' + name;
+}
+inline const QString kNotPrivate = QStringLiteral("not in a private temporary folder");
+
 // A node with the numbers of a device of the system's, private to the folder.
 inline MadeTarget deviceNode(const QByteArray& folder, const QByteArray& name, unsigned minor) {
-    const QByteArray node = folder + '/' + name;
+    const std::optional<QByteArray> inside = privateNode(folder, name);
+    if (!inside) return {.name = {}, .skipped = kNotPrivate};
+    const QByteArray node = *inside;
     const dev_t device = makedev(1, minor);
     if (::mknod(node.constData(), S_IFCHR | 0666, device) != 0)
         return {.name = {}, .skipped = refusal("mknod")};
@@ -173,7 +183,9 @@ inline MadeTarget fullDevice(const QByteArray& folder, const QByteArray& extensi
 }
 
 inline MadeTarget fifoWithReader(const QByteArray& folder, const QByteArray& extension) {
-    const QByteArray fifo = folder + "/tuberia" + extension;
+    const std::optional<QByteArray> inside = privateNode(folder, "tuberia" + extension);
+    if (!inside) return {.name = {}, .skipped = kNotPrivate};
+    const QByteArray fifo = *inside;
     if (::mkfifo(fifo.constData(), 0644) != 0) return {.name = {}, .skipped = refusal("mkfifo")};
     const std::shared_ptr<OtherEnd> reader = OtherEnd::ofFifo(fifo);
     if (!reader) return {.name = {}, .skipped = refusal("open of the FIFO")};
@@ -183,7 +195,9 @@ inline MadeTarget fifoWithReader(const QByteArray& folder, const QByteArray& ext
 }
 
 inline MadeTarget fifoWithoutReader(const QByteArray& folder, const QByteArray& extension) {
-    const QByteArray fifo = folder + "/tuberia" + extension;
+    const std::optional<QByteArray> inside = privateNode(folder, "tuberia" + extension);
+    if (!inside) return {.name = {}, .skipped = kNotPrivate};
+    const QByteArray fifo = *inside;
     if (::mkfifo(fifo.constData(), 0644) != 0) return {.name = {}, .skipped = refusal("mkfifo")};
     return {.name = fifo, .changed = [fifo] { return stillOfKind(fifo, S_IFIFO); }};
 }
