@@ -15,9 +15,13 @@
 namespace lumbra {
 
 // Non-blocking, so that opening a pipe cannot hang the program.
-PictureFile::PictureFile(const QString& path)
-    : fd_(::open(pathToSystem(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)) {
-    if (fd_ < 0) throw fileFailure(errno);
+FileDescriptor openPictureFile(const QString& path) {
+    FileDescriptor file(::open(pathToSystem(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (!file.isOpen()) throw fileFailure(errno);
+    return file;
+}
+
+PictureFile::PictureFile(const QString& path) : fd_(openPictureFile(path).release()) {
     struct stat info {};
     const auto refuse = [this](const RuntimeError& error) {
         ::close(fd_);

@@ -5,7 +5,13 @@
 #include <cstdint>
 #include <span>
 
+#include "runtime/FileDescriptor.h"
+
 namespace lumbra {
+
+// Opens the file at `path` (its bytes those of pathToSystem()) for reading, as loadPicture does: without
+// waiting, so that a FIFO cannot hold the program. Throws the RuntimeError of fileFailure().
+FileDescriptor openPictureFile(const QString& path);
 
 // A picture file open for reading: whole, or from a place on (a BMP's rows, band by band, so that the
 // file's bytes and the pixels are never held at once). Opening refuses what holds no picture file: a

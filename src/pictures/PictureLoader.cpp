@@ -1,7 +1,5 @@
 #include "pictures/PictureLoader.h"
 
-#include <fcntl.h>
-
 #include <QBuffer>
 #include <QByteArray>
 #include <QImage>
@@ -24,10 +22,7 @@
 #include "pictures/SizeGuard.h"
 #include "pictures/UprightTurn.h"
 #include "pictures/metafile/MetafilePicture.h"
-#include "runtime/FileDescriptor.h"
-#include "runtime/IoFailure.h"
 #include "runtime/RuntimeError.h"
-#include "runtime/SystemPath.h"
 
 namespace lumbra {
 namespace {
@@ -141,12 +136,6 @@ Picture pictureOfPng(std::span<const std::uint8_t> stream) {
 }
 
 }  // namespace
-
-FileDescriptor openPictureFile(const QString& path) {
-    FileDescriptor file(::open(pathToSystem(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (!file.isOpen()) throw fileFailure(errno);
-    return file;
-}
 
 Picture loadPicture(const QString& path) {
     const PictureFile file(path);

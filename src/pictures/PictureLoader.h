@@ -4,7 +4,6 @@
 #include <QString>
 
 #include "canvas/Picture.h"
-#include "runtime/FileDescriptor.h"
 
 namespace lumbra {
 
@@ -18,10 +17,6 @@ namespace lumbra {
 // be read (with the system's reason), 481 for what is not a picture or is malformed, 7 for a picture too
 // large to hold.
 Picture loadPicture(const QString& path);
-
-// Opens the file at `path` (its bytes those of pathToSystem()) for reading, as loadPicture does: without
-// waiting, so that a FIFO cannot hold the program. Throws the RuntimeError of fileFailure().
-FileDescriptor openPictureFile(const QString& path);
 
 // Reads a picture from the bytes of a picture file that did not come from a file (the clipboard's), the
 // way loadPicture reads a file's content, with the same errors 481 and 7.

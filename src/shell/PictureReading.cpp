@@ -4,6 +4,7 @@
 #include <QImageReader>
 #include <QMetaObject>
 
+#include "pictures/PictureFile.h"
 #include "pictures/PictureLoader.h"
 #include "runtime/RuntimeError.h"
 
