@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "RatioReporter.h"
-#include "canvas/Surface.h"
-#include "pictures/BmpWriter.h"
+#include "formats/BmpWriter.h"
 #include "pictures/PictureSaver.h"
+#include "raster/Surface.h"
 
 namespace lumbra {
 namespace {

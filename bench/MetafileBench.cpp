@@ -10,10 +10,10 @@
 #include <cstdio>
 
 #include "RatioReporter.h"
-#include "canvas/Picture.h"
 #include "canvas/PictureBox.h"
-#include "canvas/Surface.h"
 #include "pictures/PictureLoader.h"
+#include "raster/Picture.h"
+#include "raster/Surface.h"
 
 int main(int argc, char** argv) {
     using namespace lumbra;

@@ -22,7 +22,7 @@
 #include "ProcessMemory.h"
 #include "RatioReporter.h"
 #include "canvas/PictureBox.h"
-#include "pictures/BmpWriter.h"
+#include "formats/BmpWriter.h"
 #include "pictures/JpegInStripes.h"
 #include "pictures/PictureFile.h"
 #include "pictures/PictureLoader.h"

@@ -17,9 +17,9 @@
 
 #include "ProcessMemory.h"
 #include "RatioReporter.h"
-#include "canvas/Surface.h"
+#include "formats/PngEncoder.h"
 #include "pictures/PictureSaver.h"
-#include "pictures/PngEncoder.h"
+#include "raster/Surface.h"
 #include "runtime/UsableCores.h"
 
 namespace lumbra {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "RatioReporter.h"
-#include "canvas/Surface.h"
+#include "raster/Surface.h"
 
 namespace lumbra {
 namespace {

@@ -5,8 +5,8 @@
 #include <span>
 
 #include "FuzzChecks.h"
-#include "pictures/BmpReader.h"
-#include "pictures/BmpWriter.h"
+#include "formats/BmpReader.h"
+#include "formats/BmpWriter.h"
 #include "runtime/RuntimeError.h"
 
 namespace {

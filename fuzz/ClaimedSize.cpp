@@ -4,8 +4,8 @@
 #include <QImageReader>
 #include <algorithm>
 
-#include "pictures/BmpReader.h"
-#include "pictures/PngChunks.h"
+#include "formats/BmpReader.h"
+#include "formats/PngChunks.h"
 #include "runtime/RuntimeError.h"
 
 namespace lumbra::fuzz {

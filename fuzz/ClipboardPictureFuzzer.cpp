@@ -12,8 +12,8 @@
 #include "ClaimedSize.h"
 #include "FuzzChecks.h"
 #include "GuiForFuzzing.h"
+#include "formats/SizeGuard.h"
 #include "pictures/ClipboardPicture.h"
-#include "pictures/SizeGuard.h"
 #include "runtime/QtPorts.h"
 #include "runtime/RuntimeError.h"
 

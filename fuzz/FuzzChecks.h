@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "canvas/Picture.h"
+#include "raster/Picture.h"
 
 namespace lumbra::fuzz {
 

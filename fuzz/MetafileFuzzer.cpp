@@ -5,8 +5,8 @@
 
 #include "FuzzChecks.h"
 #include "GuiForFuzzing.h"
-#include "pictures/SizeGuard.h"
-#include "pictures/metafile/MetafilePicture.h"
+#include "formats/SizeGuard.h"
+#include "formats/metafile/MetafilePicture.h"
 #include "runtime/RuntimeError.h"
 
 using lumbra::fuzz::require;

@@ -11,9 +11,9 @@
 #include "ClaimedSize.h"
 #include "FuzzChecks.h"
 #include "GuiForFuzzing.h"
-#include "canvas/Picture.h"
+#include "formats/SizeGuard.h"
 #include "pictures/PictureLoader.h"
-#include "pictures/SizeGuard.h"
+#include "raster/Picture.h"
 #include "runtime/RuntimeError.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "FuzzChecks.h"
 #include "FuzzInput.h"
-#include "canvas/Surface.h"
+#include "raster/Surface.h"
 
 namespace {
 

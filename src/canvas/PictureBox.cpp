@@ -8,8 +8,8 @@
 #include <cmath>
 #include <utility>
 
-#include "canvas/ImageBridge.h"
 #include "canvas/PixelBorder.h"
+#include "formats/ImageBridge.h"
 #include "runtime/NativePointer.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/SystemColours.h"

@@ -4,12 +4,12 @@
 #include <QWidget>
 #include <optional>
 
-#include "canvas/Picture.h"
-#include "canvas/ReducedView.h"
-#include "canvas/ShapeCall.h"
-#include "canvas/Surface.h"
-#include "canvas/UndoHistory.h"
-#include "canvas/ZoomLevel.h"
+#include "raster/Picture.h"
+#include "raster/ReducedView.h"
+#include "raster/ShapeCall.h"
+#include "raster/Surface.h"
+#include "raster/UndoHistory.h"
+#include "raster/ZoomLevel.h"
 #include "runtime/Colour.h"
 #include "runtime/NativePointer.h"
 

@@ -3,7 +3,7 @@
 #include <QKeyEvent>
 #include <algorithm>
 
-#include "runtime/FocusFrame.h"
+#include "canvas/FocusFrame.h"
 #include "runtime/RuntimeError.h"
 
 namespace lumbra {

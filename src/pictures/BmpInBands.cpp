@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "pictures/BmpReader.h"
+#include "formats/BmpReader.h"
 
 namespace lumbra {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "canvas/Picture.h"
 #include "pictures/PictureFile.h"
+#include "raster/Picture.h"
 
 namespace lumbra {
 

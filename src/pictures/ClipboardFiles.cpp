@@ -6,9 +6,9 @@
 #include <span>
 #include <thread>
 
-#include "canvas/Surface.h"
-#include "pictures/BmpWriter.h"
-#include "pictures/QuickPngWriter.h"
+#include "formats/BmpWriter.h"
+#include "formats/QuickPngWriter.h"
+#include "raster/Surface.h"
 
 namespace lumbra {
 namespace {

@@ -1,8 +1,8 @@
 #include "pictures/ClipboardPicture.h"
 
-#include "canvas/ImageBridge.h"
+#include "formats/ImageBridge.h"
+#include "formats/SizeGuard.h"
 #include "pictures/PictureLoader.h"
-#include "pictures/SizeGuard.h"
 
 namespace lumbra {
 

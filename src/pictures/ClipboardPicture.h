@@ -1,6 +1,6 @@
 #pragma once
 
-#include "canvas/Picture.h"
+#include "raster/Picture.h"
 #include "runtime/Ports.h"
 
 namespace lumbra {

@@ -6,10 +6,10 @@
 #include <span>
 #include <thread>
 
-#include "pictures/ExifOrientation.h"
+#include "formats/ExifOrientation.h"
+#include "formats/SizeGuard.h"
+#include "formats/UprightTurn.h"
 #include "pictures/JpegDecompressor.h"
-#include "pictures/SizeGuard.h"
-#include "pictures/UprightTurn.h"
 
 namespace lumbra {
 namespace {

@@ -3,8 +3,8 @@
 #include <optional>
 #include <vector>
 
-#include "canvas/Picture.h"
 #include "pictures/PictureFile.h"
+#include "raster/Picture.h"
 
 namespace lumbra {
 

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "pictures/SizeGuard.h"
+#include "formats/SizeGuard.h"
 #include "runtime/IoFailure.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/SystemPath.h"

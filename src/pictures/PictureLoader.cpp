@@ -8,20 +8,20 @@
 #include <span>
 #include <string_view>
 
-#include "canvas/ImageBridge.h"
+#include "formats/BmpReader.h"
+#include "formats/ExifOrientation.h"
+#include "formats/GifScreen.h"
+#include "formats/IconDirectory.h"
+#include "formats/IconReader.h"
+#include "formats/ImageBridge.h"
+#include "formats/PngChunks.h"
+#include "formats/PngReader.h"
+#include "formats/SizeGuard.h"
+#include "formats/UprightTurn.h"
+#include "formats/metafile/MetafilePicture.h"
 #include "pictures/BmpInBands.h"
-#include "pictures/BmpReader.h"
-#include "pictures/ExifOrientation.h"
-#include "pictures/GifScreen.h"
-#include "pictures/IconDirectory.h"
-#include "pictures/IconReader.h"
 #include "pictures/JpegInStripes.h"
 #include "pictures/PictureFile.h"
-#include "pictures/PngChunks.h"
-#include "pictures/PngReader.h"
-#include "pictures/SizeGuard.h"
-#include "pictures/UprightTurn.h"
-#include "pictures/metafile/MetafilePicture.h"
 #include "runtime/RuntimeError.h"
 
 namespace lumbra {

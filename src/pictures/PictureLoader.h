@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
-#include "canvas/Picture.h"
+#include "raster/Picture.h"
 
 namespace lumbra {
 

@@ -7,10 +7,10 @@
 #include <span>
 #include <vector>
 
-#include "pictures/BmpWriter.h"
-#include "pictures/ByteSink.h"
-#include "pictures/JpegWriter.h"
-#include "pictures/PngEncoder.h"
+#include "formats/BmpWriter.h"
+#include "formats/ByteSink.h"
+#include "formats/JpegWriter.h"
+#include "formats/PngEncoder.h"
 #include "pictures/SaveFormat.h"
 #include "pictures/SaveTarget.h"
 #include "runtime/IoFailure.h"

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "canvas/Surface.h"
+#include "raster/Surface.h"
 
 namespace lumbra {
 

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "runtime/PixelArtIcon.h"
+#include "canvas/PixelArtIcon.h"
 
 // The artwork is compiled into a static library, whose resource registration the linker drops
 // unless something calls it. Q_INIT_RESOURCE must be used outside any namespace.

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "canvas/ImageBridge.h"
 #include "canvas/PictureBox.h"
+#include "formats/ImageBridge.h"
 #include "pictures/PictureLoader.h"
 #include "pictures/PictureSaver.h"
 #include "runtime/ErrorModes.h"

@@ -6,13 +6,13 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "canvas/ImageBridge.h"
 #include "canvas/Viewport.h"
+#include "commands/FileCommands.h"
+#include "commands/WindowPrint.h"
+#include "formats/ImageBridge.h"
 #include "pictures/ClipboardPicture.h"
-#include "pictures/FileCommands.h"
 #include "pictures/PictureLoader.h"
 #include "pictures/PictureSaver.h"
-#include "pictures/WindowPrint.h"
 #include "runtime/BusyCursor.h"
 #include "runtime/Conversions.h"
 #include "runtime/MessageBoxCodes.h"

@@ -11,7 +11,7 @@
 #include "canvas/FrameBox.h"
 #include "canvas/PictureBox.h"
 #include "canvas/ScrollBar.h"
-#include "pictures/CommonDialog.h"
+#include "commands/CommonDialog.h"
 #include "runtime/AppTitle.h"
 #include "runtime/ErrorModes.h"
 #include "runtime/HandlerGuard.h"

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "pictures/ClipboardFiles.h"
+#include "pictures/PictureReading.h"
 #include "runtime/AppTitle.h"
 #include "runtime/QtDialogPort.h"
 #include "runtime/QtPorts.h"
@@ -13,7 +14,6 @@
 #include "shell/CommandLine.h"
 #include "shell/Convert.h"
 #include "shell/Form1.h"
-#include "shell/PictureReading.h"
 #include "shell/Spanish.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "tools/ToolButton.h"
 
-#include "runtime/FocusFrame.h"
-#include "runtime/PixelArtIcon.h"
+#include "canvas/FocusFrame.h"
+#include "canvas/PixelArtIcon.h"
 
 namespace lumbra {
 

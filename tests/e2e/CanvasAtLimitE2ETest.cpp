@@ -6,7 +6,7 @@
 
 #include "MainWindowLayout.h"
 #include "WindowAtRestTest.h"
-#include "pictures/BmpBytes.h"
+#include "support/BmpBytes.h"
 
 namespace lumbra::e2e {
 namespace {

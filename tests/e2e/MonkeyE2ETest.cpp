@@ -14,7 +14,7 @@
 #include "Monkey.h"
 #include "WindowAtRestTest.h"
 #include "XTool.h"
-#include "canvas/Surface.h"
+#include "raster/Surface.h"
 
 namespace lumbra::e2e {
 namespace {

@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <functional>
 
-#include "BmpBytes.h"
-#include "ErrorNumberOf.h"
-#include "PeakMemory.h"
 #include "pictures/PictureLoader.h"
 #include "runtime/RuntimeError.h"
+#include "support/BmpBytes.h"
+#include "support/ErrorNumberOf.h"
+#include "support/PeakMemory.h"
 
 namespace lumbra {
 namespace {

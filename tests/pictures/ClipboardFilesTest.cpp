@@ -6,7 +6,7 @@
 #include <atomic>
 #include <vector>
 
-#include "pictures/QuickPngWriter.h"
+#include "formats/QuickPngWriter.h"
 #include "support/TestPictures.h"
 
 namespace lumbra {

@@ -7,10 +7,10 @@
 #include <QGuiApplication>
 #include <QMimeData>
 
-#include "ErrorNumberOf.h"
-#include "canvas/ImageBridge.h"
+#include "formats/ImageBridge.h"
 #include "runtime/QtPorts.h"
 #include "support/CanvasExpectations.h"
+#include "support/ErrorNumberOf.h"
 #include "support/TestPictures.h"
 
 namespace lumbra {

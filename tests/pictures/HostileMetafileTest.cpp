@@ -12,8 +12,8 @@
 #include <set>
 #include <string>
 
-#include "MetafileWriter.h"
-#include "pictures/metafile/MetafileRecords.h"
+#include "formats/metafile/MetafileRecords.h"
+#include "support/MetafileWriter.h"
 
 namespace lumbra {
 namespace {

@@ -11,9 +11,9 @@
 #include <set>
 #include <string>
 
-#include "BmpBytes.h"
-#include "IconBytes.h"
-#include "PngBytes.h"
+#include "support/BmpBytes.h"
+#include "support/IconBytes.h"
+#include "support/PngBytes.h"
 
 namespace lumbra {
 namespace {

@@ -10,10 +10,10 @@
 #include <QImageReader>
 #include <QTemporaryDir>
 
-#include "ErrorNumberOf.h"
-#include "JpegBytes.h"
-#include "canvas/ImageBridge.h"
+#include "formats/ImageBridge.h"
 #include "pictures/PictureLoader.h"
+#include "support/ErrorNumberOf.h"
+#include "support/JpegBytes.h"
 
 namespace lumbra {
 namespace {

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "SavePattern.h"
-#include "pictures/BmpWriter.h"
+#include "formats/BmpWriter.h"
 
 namespace lumbra {
 namespace {

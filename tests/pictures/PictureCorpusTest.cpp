@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "canvas/ImageBridge.h"
+#include "formats/ImageBridge.h"
 #include "pictures/PictureLoader.h"
 #include "runtime/RuntimeError.h"
 #include "support/Corpora.h"

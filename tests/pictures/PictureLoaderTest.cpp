@@ -14,14 +14,14 @@
 #include <string>
 #include <vector>
 
-#include "BmpBytes.h"
-#include "ErrorNumberOf.h"
-#include "GifBytes.h"
-#include "IconBytes.h"
-#include "PngBytes.h"
-#include "canvas/ImageBridge.h"
-#include "pictures/BmpReader.h"
+#include "formats/BmpReader.h"
+#include "formats/ImageBridge.h"
 #include "runtime/RuntimeError.h"
+#include "support/BmpBytes.h"
+#include "support/ErrorNumberOf.h"
+#include "support/GifBytes.h"
+#include "support/IconBytes.h"
+#include "support/PngBytes.h"
 
 namespace lumbra {
 namespace {

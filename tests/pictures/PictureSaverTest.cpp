@@ -26,13 +26,13 @@
 #include <functional>
 #include <optional>
 
-#include "ErrorNumberOf.h"
-#include "PeakMemory.h"
-#include "canvas/ImageBridge.h"
-#include "pictures/BmpWriter.h"
+#include "formats/BmpWriter.h"
+#include "formats/ImageBridge.h"
 #include "runtime/IoFailure.h"
 #include "runtime/SystemPath.h"
+#include "support/ErrorNumberOf.h"
 #include "support/JpegQuality.h"
+#include "support/PeakMemory.h"
 #include "support/QtPrinters.h"
 #include "support/SaveTargets.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "canvas/Surface.h"
+#include "raster/Surface.h"
 
 namespace lumbra {
 

@@ -3,7 +3,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 
-#include "canvas/ImageBridge.h"
+#include "formats/ImageBridge.h"
 #include "runtime/HandlerGuard.h"
 #include "runtime/MessageBoxCodes.h"
 #include "support/CanvasExpectations.h"

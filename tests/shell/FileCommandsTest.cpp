@@ -6,7 +6,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 
-#include "canvas/ImageBridge.h"
+#include "formats/ImageBridge.h"
 #include "runtime/IoFailure.h"
 #include "runtime/MessageBoxCodes.h"
 #include "runtime/SystemPath.h"

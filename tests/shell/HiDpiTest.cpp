@@ -4,8 +4,8 @@
 #include <QPainter>
 #include <QSignalSpy>
 
-#include "canvas/ImageBridge.h"
-#include "runtime/PixelArtIcon.h"
+#include "canvas/PixelArtIcon.h"
+#include "formats/ImageBridge.h"
 #include "shell/Artwork.h"
 #include "support/MainWindowFixture.h"
 

@@ -8,9 +8,9 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
-#include "canvas/ImageBridge.h"
+#include "formats/ImageBridge.h"
 #include "pictures/PictureLoader.h"
-#include "shell/PictureReading.h"
+#include "pictures/PictureReading.h"
 #include "support/CanvasExpectations.h"
 #include "support/FilesByBytes.h"
 #include "support/MainWindowFixture.h"

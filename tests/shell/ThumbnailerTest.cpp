@@ -6,9 +6,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include "pictures/MetafileWriter.h"
 #include "shell/DesktopFileKeys.h"
 #include "shell/ProgramRun.h"
+#include "support/MetafileWriter.h"
 #include "support/QtPrinters.h"
 
 namespace lumbra {

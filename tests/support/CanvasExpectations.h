@@ -6,7 +6,7 @@
 #include <string>
 
 #include "canvas/PictureBox.h"
-#include "canvas/Surface.h"
+#include "raster/Surface.h"
 #include "runtime/SystemColours.h"
 
 namespace lumbra {

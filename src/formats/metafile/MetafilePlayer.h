@@ -1,0 +1,84 @@
+#pragma once
+
+#include <vector>
+
+#include "formats/metafile/DeviceContext.h"
+#include "formats/metafile/MetafileFrame.h"
+#include "formats/metafile/MetafileReader.h"
+#include "formats/metafile/PlayBudget.h"
+#include "raster/Surface.h"
+
+namespace lumbra::metafile {
+
+// Plays a metafile's records onto a surface that holds the picture's background, from its top left
+// corner, with the device-context state the records expect. Records it does not know, and records too
+// short for what they must hold, are skipped; objects that a record names and the table does not hold
+// are nothing (a selection is ignored, a drawing that needs one is skipped). Playing stops where the
+// records have spent the budget (see PlayBudget.h), keeping what they drew.
+void playMetafile(const Metafile& metafile, const Frame& frame, Surface& target);
+
+// The part of the player that records share: the state and the ways from it to the surface's terms.
+class Player {
+public:
+    Player(const Metafile& metafile, const Frame& frame, Surface& target);
+    // Whether the player knows the record and it is long enough to play.
+    static bool plays(const Record& record);
+    // Plays the record; whether the budget lets the next one play.
+    bool play(const Record& record);
+    // Whether the budget has room for a drawing that will cost at least `planned` (see PlayBudget.h).
+    // When it has not, playing ends here.
+    bool affords(std::uint64_t planned);
+
+    // ---- What the records see ----
+    Surface& target() { return target_; }
+    DeviceContext& dc() { return dc_; }
+    const DeviceContext& dc() const { return dc_; }
+    ObjectTable& objects() { return objects_; }
+    const Frame& frame() const { return frame_; }
+
+    PixelPoint toPixel(double x, double y) const { return dc_.mapping.toPixel(x, y); }
+    // The style of the selected pen and brush; `filled` false leaves the brush out.
+    ShapeStyle shapeStyle(bool filled) const;
+    std::optional<Brush> selectedBrush() const;
+    std::optional<Brush> brushOf(const BrushObject& brush) const;
+    const ClipRegion* clip() const { return dc_.clip.get(); }
+    // The clip region as it is, or the whole picture when there is none, to be narrowed.
+    ClipRegion clipOrPicture() const;
+    // Clips to the region (in pixels) within the picture, or to the picture alone.
+    void setClip(ClipRegion region);
+    void resetClip();
+    // A region of logical units in pixels.
+    ClipRegion toPixels(const ClipRegion& logical) const;
+    PixelBox toPixelBox(double left, double top, double right, double bottom) const;
+    std::uint32_t colourOf(std::uint32_t colorRef) const;
+
+    void save();
+    void restore(int level);
+
+private:
+    Frame frame_;
+    Surface& target_;
+    DeviceContext dc_;
+    std::vector<DeviceContext> saved_;
+    ObjectTable objects_;
+    PlayBudget budget_;
+    DrawingWork before_;  // what the surface had counted before the play
+    std::uint64_t records_ = 0;
+    bool spent_ = false;
+};
+
+// The records, grouped by what they do; each takes the parameters of a record long enough for it.
+namespace records {
+void state(Player& player, const Record& record);
+void objects(Player& player, const Record& record);
+void shapes(Player& player, const Record& record);
+void bitmaps(Player& player, const Record& record);
+void text(Player& player, const Record& record);
+void regions(Player& player, const Record& record);
+
+// The box of logical units that a blit record draws on (corners in either order); none for other
+// records.
+std::optional<RealBox> blitTarget(const Record& record);
+}  // namespace records
+
+}  // namespace lumbra::metafile

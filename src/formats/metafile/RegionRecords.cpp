@@ -1,0 +1,103 @@
+// Records that clip, and that paint regions.
+#include <cmath>
+
+#include "formats/metafile/MetafilePlayer.h"
+#include "formats/metafile/MetafileRecords.h"
+
+namespace lumbra::metafile::records {
+namespace {
+
+constexpr int kInvertMode = 6;
+
+const RegionObject* regionAt(Player& player, std::size_t index) {
+    const std::shared_ptr<const Object> object = player.objects().at(index);
+    return object ? std::get_if<RegionObject>(object.get()) : nullptr;
+}
+
+std::optional<Brush> brushAt(Player& player, std::size_t index) {
+    const std::shared_ptr<const Object> object = player.objects().at(index);
+    const BrushObject* brush = object ? std::get_if<BrushObject>(object.get()) : nullptr;
+    return brush ? player.brushOf(*brush) : std::nullopt;
+}
+
+// The clip box of a record, bottom, right, top, left: its right and bottom edges are outside it.
+PixelBox clipBox(const Player& player, const Params& p) {
+    return player.toPixelBox(p.signedWord(3), p.signedWord(2), p.signedWord(1), p.signedWord(0));
+}
+
+// The frame of a region: its pixels less than `across` from its outside sideways or `down` up or down.
+ClipRegion frameOf(const ClipRegion& region, std::int64_t across, std::int64_t down) {
+    ClipRegion inner = region;
+    for (const auto& [dx, dy] : {std::pair{across, std::int64_t(0)}, {-across, 0}, {0, down}, {0, -down}}) {
+        ClipRegion moved = region;
+        moved.offset(dx, dy);
+        inner.intersect(moved);
+    }
+    ClipRegion frame = region;
+    frame.exclude(inner);
+    return frame;
+}
+
+}  // namespace
+
+void regions(Player& player, const Record& record) {
+    const Params& p = record.params;
+    const int mode = player.dc().drawMode;
+    switch (record.function) {
+        case kIntersectClipRect: {
+            ClipRegion clip = player.clipOrPicture();
+            clip.intersect(clipBox(player, p));
+            player.setClip(std::move(clip));
+            break;
+        }
+        case kExcludeClipRect: {
+            ClipRegion clip = player.clipOrPicture();
+            clip.exclude(clipBox(player, p));
+            player.setClip(std::move(clip));
+            break;
+        }
+        case kOffsetClipRgn: {
+            if (!player.clip()) break;
+            const RealPoint scale = player.dc().mapping.scale();
+            ClipRegion clip = *player.clip();
+            clip.offset(std::int64_t(std::nearbyint(p.signedWord(1) * scale.x)),
+                        std::int64_t(std::nearbyint(p.signedWord(0) * scale.y)));
+            player.setClip(std::move(clip));
+            break;
+        }
+        case kSelectClipRegion:
+            if (const RegionObject* region = regionAt(player, p.word(0)))
+                player.setClip(player.toPixels(region->region));
+            else
+                player.resetClip();
+            break;
+        case kFillRegion:
+        case kPaintRegion:
+        case kInvertRegion: {
+            const RegionObject* region = regionAt(player, p.word(0));
+            const std::optional<Brush> brush = record.function == kFillRegion    ? brushAt(player, p.word(1))
+                                               : record.function == kPaintRegion ? player.selectedBrush()
+                                                                                 : Brush::solid(0);
+            if (!region || !brush) break;
+            player.target().fill(player.toPixels(region->region), *brush,
+                                 record.function == kInvertRegion ? kInvertMode : mode, player.clip());
+            break;
+        }
+        case kFrameRegion: {
+            const RegionObject* region = regionAt(player, p.word(0));
+            const std::optional<Brush> brush = brushAt(player, p.word(1));
+            if (!region || !brush) break;
+            const std::int64_t down =
+                std::max<std::int64_t>(1, std::llround(player.dc().mapping.lengthY(p.signedWord(2))));
+            const std::int64_t across =
+                std::max<std::int64_t>(1, std::llround(player.dc().mapping.lengthX(p.signedWord(3))));
+            player.target().fill(frameOf(player.toPixels(region->region), across, down), *brush, mode,
+                                 player.clip());
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+}  // namespace lumbra::metafile::records
