@@ -91,7 +91,7 @@ inline constexpr std::size_t kBmpHeadBytes = 4096;
 // For a picture whose pixels are stored uncompressed, which can be read from the file row by row: its
 // headers, read and checked from the file's first bytes (`head`: at least kBmpHeadBytes of them, or the
 // whole file) and its size. Nothing for a file that is not a BMP or stores its pixels otherwise (RLE, an
-// embedded picture). Raises what readBmpLayout raises.
+// embedded picture). Throws what readBmpLayout throws.
 std::optional<BmpLayout> readUncompressedBmpLayout(std::span<const std::uint8_t> head, std::size_t fileSize);
 
 // The bytes that stored rows firstRow to firstRow + count - 1 (in the file's order) take from the first of
