@@ -1,5 +1,6 @@
-// Any bytes through our BMP reader: a refusal is a RuntimeError, never a crash, a hang or a picture the
-// reader only half wrote. What it reads is saved and read back, which must give the same pixels.
+// Any bytes through our BMP reader: a refusal is a FormatError that says why, or the size guard's
+// PictureTooLarge, never a crash, a hang or a picture the reader only half wrote. What it reads is saved and
+// read back, which must give the same pixels.
 
 #include <cstdint>
 #include <span>
@@ -7,7 +8,8 @@
 #include "FuzzChecks.h"
 #include "formats/BmpReader.h"
 #include "formats/BmpWriter.h"
-#include "runtime/RuntimeError.h"
+#include "formats/FormatError.h"
+#include "formats/SizeGuard.h"
 
 namespace {
 
@@ -53,8 +55,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     lumbra::BmpLayout layout;
     try {
         layout = lumbra::readBmpLayout(file);
-    } catch (const lumbra::RuntimeError& refused) {
-        require(refused.number == lumbra::kInvalidPicture || refused.number == lumbra::kOutOfMemory);
+    } catch (const lumbra::FormatError& refused) {
+        require(!refused.reason().empty());
+        return 0;
+    } catch (const lumbra::PictureTooLarge&) {
         return 0;
     }
     require(layout.width > 0 && layout.height > 0);
@@ -63,10 +67,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Surface decoded(layout.width, layout.height, 0xA5A5A5A5u);
     try {
         lumbra::decodeBmpPixels(file, layout, decoded);
-    } catch (const lumbra::RuntimeError& refused) {
+    } catch (const lumbra::FormatError&) {
         // Only an embedded JPEG or PNG can fail this late: this reader has no decoder for them.
-        require(refused.number == lumbra::kInvalidPicture && (layout.encoding == lumbra::BmpEncoding::Jpeg ||
-                                                              layout.encoding == lumbra::BmpEncoding::Png));
+        require(layout.encoding == lumbra::BmpEncoding::Jpeg || layout.encoding == lumbra::BmpEncoding::Png);
         return 0;
     }
     if (pixels <= kCheckedPixels) {

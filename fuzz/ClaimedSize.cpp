@@ -5,8 +5,9 @@
 #include <algorithm>
 
 #include "formats/BmpReader.h"
+#include "formats/FormatError.h"
 #include "formats/PngChunks.h"
-#include "runtime/RuntimeError.h"
+#include "formats/SizeGuard.h"
 
 namespace lumbra::fuzz {
 namespace {
@@ -34,7 +35,9 @@ std::int64_t bmpPixels(Bytes bytes) {
     try {
         const BmpLayout layout = readBmpLayout(bytes);
         return std::int64_t(layout.width) * layout.height;
-    } catch (const RuntimeError&) {
+    } catch (const FormatError&) {
+        return 0;
+    } catch (const PictureTooLarge&) {
         return 0;
     }
 }

@@ -1,7 +1,7 @@
 // Any bytes offered on the clipboard as a picture file by another program, pasted through the real Qt
-// clipboard (the offscreen platform's, in this process) and our clipboard port. A refusal is 481, 7 or
-// 521; a pasted picture fits the guard, and a recording plays. The first byte chooses the format the
-// bytes are offered as.
+// clipboard (the offscreen platform's, in this process) and our clipboard port. A refusal is 481 with the
+// codec's reason, 7 or 521; a pasted picture fits the guard, and a recording plays. The first byte chooses
+// the format the bytes are offered as.
 
 #include <QByteArray>
 #include <QClipboard>
@@ -47,6 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const lumbra::RuntimeError& refused) {
         require(refused.number == lumbra::kInvalidPicture || refused.number == lumbra::kOutOfMemory ||
                 refused.number == lumbra::kCannotOpenClipboard);
+        require(refused.number != lumbra::kInvalidPicture || !refused.reason.empty());
     }
     return 0;
 }

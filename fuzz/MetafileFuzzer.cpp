@@ -1,13 +1,14 @@
 // Any bytes as a Windows metafile, read and played onto a canvas as a composed picture would be. A
-// refusal is 481 or 7; the picture that is read has a size within the guard, and playing it cannot fail.
+// refusal is a FormatError that says why or the size guard's PictureTooLarge; the picture that is read has a
+// size within the guard, and playing it cannot fail.
 
 #include <cstdint>
 
 #include "FuzzChecks.h"
 #include "GuiForFuzzing.h"
+#include "formats/FormatError.h"
 #include "formats/SizeGuard.h"
 #include "formats/metafile/MetafilePicture.h"
-#include "runtime/RuntimeError.h"
 
 using lumbra::fuzz::require;
 
@@ -21,8 +22,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     lumbra::Picture picture;
     try {
         picture = lumbra::metafile::metafilePicture(bytes);
-    } catch (const lumbra::RuntimeError& refused) {
-        require(refused.number == lumbra::kInvalidPicture || refused.number == lumbra::kOutOfMemory);
+    } catch (const lumbra::FormatError& refused) {
+        require(!refused.reason().empty());
+        return 0;
+    } catch (const lumbra::PictureTooLarge&) {
         return 0;
     }
     require(picture.isRecording() && lumbra::fitsSizeGuard(picture.width(), picture.height()));

@@ -1,6 +1,6 @@
 // Any bytes as a picture file opened by the user: through loadPicture, so through our BMP reader, our
-// metafile player and Qt's readers behind the size guard alike. A refusal is 481 or 7; a picture that
-// loads fits the guard, and a recording plays onto the canvas.
+// metafile player and Qt's readers behind the size guard alike. A refusal is 481 with the codec's reason or
+// 7; a picture that loads fits the guard, and a recording plays onto the canvas.
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -58,6 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         playRecording(picture);
     } catch (const lumbra::RuntimeError& refused) {
         require(refused.number == lumbra::kInvalidPicture || refused.number == lumbra::kOutOfMemory);
+        require(refused.number != lumbra::kInvalidPicture || !refused.reason.empty());
     }
     return 0;
 }

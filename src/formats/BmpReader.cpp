@@ -6,9 +6,10 @@
 #include <cmath>
 #include <optional>
 #include <stdexcept>
+#include <string>
 
+#include "formats/FormatError.h"
 #include "formats/SizeGuard.h"
-#include "runtime/RuntimeError.h"
 
 namespace lumbra {
 namespace {
@@ -19,7 +20,7 @@ constexpr std::size_t kFileHeaderBytes = 14;
 constexpr std::uint32_t kOpaque = 0xFF000000u;
 constexpr std::uint32_t kPastThePalette = kOpaque;  // opaque black
 
-[[noreturn]] void refuse() { raiseError(kInvalidPicture); }
+std::string number(std::int64_t value) { return std::to_string(value); }
 
 std::uint32_t le16(const std::uint8_t* p) { return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8; }
 std::uint32_t le32(const std::uint8_t* p) { return le16(p) | le16(p + 2) << 16; }
@@ -67,16 +68,17 @@ HeaderKind headerKind(std::uint32_t size) {
     if (size == 12) return HeaderKind::Os2Core;
     if (size == 40 || size == 52 || size == 56 || size == 108 || size == 124) return HeaderKind::Windows;
     if (size >= 16 && size <= 64) return HeaderKind::Os2;
-    refuse();
+    refusePicture("cabecera BMP de " + number(size) + " bytes desconocida");
 }
 
 InfoHeader readInfoHeader(Bytes file, std::size_t start) {
-    if (file.size() < start + 4) refuse();
+    if (file.size() < start + 4) refusePicture("BMP cortado antes de su cabecera");
     InfoHeader header;
     header.start = start;
     header.size = le32(&file[start]);
     header.kind = headerKind(header.size);
-    if (file.size() - start < header.size) refuse();
+    if (file.size() - start < header.size)
+        refusePicture("BMP cortado dentro de su cabecera de " + number(header.size) + " bytes");
     const std::uint8_t* h = &file[start];
     if (header.kind == HeaderKind::Os2Core) {
         header.width = le16(h + 4);
@@ -106,7 +108,8 @@ InfoHeader readInfoHeader(Bytes file, std::size_t start) {
 std::size_t pictureFileHeader(Bytes file) {
     if (startsWith(file, 0, "BM")) return 0;
     if (startsWith(file, 0, "BA") && startsWith(file, kFileHeaderBytes, "BM")) return kFileHeaderBytes;
-    refuse();
+    refusePicture(startsWith(file, 0, "BA") ? "matriz de mapas de bits de OS/2 sin un BM dentro"
+                                            : "falta la firma BM");
 }
 
 BmpEncoding encodingOf(const InfoHeader& header) {
@@ -138,8 +141,13 @@ BmpEncoding encodingOf(const InfoHeader& header) {
         case kAlphaBitFields:
             if (!os2 && (bits == 16 || bits == 32)) return BmpEncoding::BitFields;
             break;
+        default:
+            refusePicture("compresión " + number(header.compression) + " desconocida");
     }
-    refuse();
+    if (header.compression == kRgb) refusePicture(number(bits) + " bits por píxel no admitidos");
+    if (os2 && header.compression == kBitFields) refusePicture("compresión Huffman 1D de OS/2 no admitida");
+    refusePicture("compresión " + number(header.compression) + " con " + number(bits) +
+                  " bits por píxel no admitida");
 }
 
 bool isRle(BmpEncoding encoding) {
@@ -189,7 +197,8 @@ Masks masksOf(Bytes file, const InfoHeader& header) {
     const int wanted = header.compression == kAlphaBitFields ? 4 : 3;
     const int following = std::max(0, wanted - header.masksInHeader);
     const std::size_t at = header.start + header.size;
-    if (file.size() < at + 4 * std::size_t(following)) refuse();
+    if (file.size() < at + 4 * std::size_t(following))
+        refusePicture("BMP cortado dentro de sus máscaras de bits");
     for (int i = 0; i < 4; ++i) {
         const std::size_t index = std::size_t(i);
         if (i < header.masksInHeader)
@@ -200,7 +209,8 @@ Masks masksOf(Bytes file, const InfoHeader& header) {
     masks.bytesAfterHeader = 4 * std::size_t(following);
     std::uint32_t seen = 0;
     for (const std::uint32_t mask : masks.rgba) {
-        if (!isUsableMask(mask, bits) || (mask & seen) != 0) refuse();
+        if (!isUsableMask(mask, bits)) refusePicture("máscara de bits con huecos o fuera del píxel");
+        if ((mask & seen) != 0) refusePicture("máscaras de bits que se solapan");
         seen |= mask;
     }
     return masks;
@@ -369,6 +379,9 @@ public:
         return true;
     }
 
+    // The stored row the walk is on, counting from the bottom.
+    std::size_t row() const { return row_; }
+
 private:
     bool has(std::size_t bytes) const { return data_.size() - at_ >= bytes; }
 
@@ -440,10 +453,13 @@ private:
 
 void decodeEmbeddedPicture(Bytes stream, const BmpLayout& layout, Surface& target,
                            const EmbeddedPictureDecoder& decode) {
-    if (!decode) refuse();
+    if (!decode) refusePicture("JPEG o PNG incrustado sin decodificador");
     const Surface picture = decode(layout.encoding, stream);
     // The header gave the picture's size; a stream of another size contradicts it.
-    if (picture.width() != layout.width || picture.height() != layout.height) refuse();
+    if (picture.width() != layout.width || picture.height() != layout.height)
+        refusePicture("la imagen incrustada mide " + number(picture.width()) + "x" +
+                      number(picture.height()) + " y la cabecera dice " + number(layout.width) + "x" +
+                      number(layout.height));
     std::copy_n(picture.bits(), std::size_t(layout.width) * std::size_t(layout.height), target.bits());
 }
 
@@ -454,7 +470,9 @@ bool isUncompressed(BmpEncoding encoding) { return !isRle(encoding) && !isEmbedd
 // at least every header and the palette, or the whole file of fileSize bytes.
 BmpLayout layoutOf(Bytes file, std::size_t fileSize, const InfoHeader& header, std::int64_t rows,
                    std::optional<std::size_t> declaredOffset) {
-    if (header.planes != 1 || header.width <= 0 || rows == 0) refuse();
+    if (header.planes != 1) refusePicture(number(header.planes) + " planos de color, no 1");
+    if (header.width <= 0) refusePicture("anchura " + number(header.width) + " no válida");
+    if (rows == 0) refusePicture("altura 0");
     BmpLayout layout;
     layout.topDown = rows < 0;
     const std::int64_t height = layout.topDown ? -rows : rows;
@@ -463,7 +481,7 @@ BmpLayout layoutOf(Bytes file, std::size_t fileSize, const InfoHeader& header, s
     layout.height = int(height);
     layout.bitsPerPixel = int(header.bits);
     layout.encoding = encodingOf(header);
-    if (layout.topDown && isRle(layout.encoding)) refuse();
+    if (layout.topDown && isRle(layout.encoding)) refusePicture("RLE guardado de arriba abajo");
 
     std::size_t paletteStart = header.start + header.size;
     if (layout.encoding == BmpEncoding::BitFields) {
@@ -477,13 +495,17 @@ BmpLayout layoutOf(Bytes file, std::size_t fileSize, const InfoHeader& header, s
     // A palette longer than the whole file is a header that lies.
     if (std::uint64_t(header.coloursUsed) * paletteEntryBytes(header) >
         fileSize - std::min(fileSize, paletteStart))
-        refuse();
+        refusePicture("paleta de " + number(header.coloursUsed) + " colores más larga que el archivo");
     const std::size_t paletteEntries = declaredPaletteEntries(header, layout.encoding);
     layout.pixelOffset = pixelOffsetOf(declaredOffset, header, paletteStart, paletteEntries);
     layout.palette = paletteOf(file, header, paletteEntries, paletteStart, layout.pixelOffset);
-    if (layout.pixelOffset >= fileSize) refuse();
+    if (layout.pixelOffset >= fileSize)
+        refusePicture("los píxeles empezarían en el byte " + number(std::int64_t(layout.pixelOffset)) +
+                      ", tras el final del archivo");
     layout.pixelBytes = fileSize - layout.pixelOffset;
-    if (isUncompressed(layout.encoding) && layout.pixelBytes < uncompressedBytes(layout)) refuse();
+    if (isUncompressed(layout.encoding) && layout.pixelBytes < uncompressedBytes(layout))
+        refusePicture("píxeles cortados: " + number(std::int64_t(layout.pixelBytes)) + " bytes de " +
+                      number(std::int64_t(uncompressedBytes(layout))));
     return layout;
 }
 
@@ -502,7 +524,12 @@ bool isBmpFile(std::span<const std::uint8_t> file) {
 
 BmpLayout readBmpLayout(std::span<const std::uint8_t> file) {
     const BmpLayout layout = readHeaders(file, file.size());
-    if (isRle(layout.encoding) && !RleWalk(file.subspan(layout.pixelOffset), layout, nullptr).run()) refuse();
+    if (isRle(layout.encoding)) {
+        RleWalk walk(file.subspan(layout.pixelOffset), layout, nullptr);
+        if (!walk.run())
+            refusePicture("datos RLE cortados en la fila " + number(std::int64_t(walk.row()) + 1) + " de " +
+                          number(layout.height));
+    }
     return layout;
 }
 
@@ -511,7 +538,8 @@ IconBitmapLayout readIconBitmapLayout(std::span<const std::uint8_t> dib) {
     IconBitmapLayout icon{.pixels = layoutOf(dib, dib.size(), header, header.height / 2, std::nullopt)};
     BmpLayout& layout = icon.pixels;
     // Windows draws an icon's pixels uncompressed only: where the mask of compressed ones lies, nothing says.
-    if (isRle(layout.encoding) || isEmbedded(layout.encoding)) refuse();
+    if (isRle(layout.encoding) || isEmbedded(layout.encoding))
+        refusePicture("imagen de icono comprimida no admitida");
     if (header.compression == kRgb && layout.bitsPerPixel == 32) layout.alpha = channelOf(0xFF000000u);
     layout.pixelBytes = std::min(layout.pixelBytes, rowStride(layout) * std::size_t(layout.height));
     icon.maskOffset = layout.pixelOffset + layout.pixelBytes;

@@ -14,8 +14,9 @@ namespace lumbra {
 // Lumbra reads BMP (and DIB, RLE: the same bytes under other names) with its own reader: the Windows
 // headers from the 40-byte one to version 5, both OS/2 headers and the first picture of an OS/2 bitmap
 // array; 1, 2, 4, 8, 16, 24, 32 and 64 bits a pixel, RLE4, RLE8, RLE24, bit fields and embedded JPEG or PNG.
-// Pixels come out as 0xAARRGGBB. Every failure raises a RuntimeError: 481 for a file that is not a BMP
-// or contradicts itself, 7 for one that claims more pixels than the size guard lets through.
+// Pixels come out as 0xAARRGGBB. A file that is not a BMP or contradicts itself is refused with a
+// FormatError that says why; one that claims more pixels than the size guard lets through, with
+// PictureTooLarge (SizeGuard.h).
 //
 // Decisions for files that the format leaves open:
 // - A palette index past the end of the palette is opaque black.
@@ -59,13 +60,14 @@ struct BmpLayout {
 };
 
 // Decodes a JPEG or PNG picture embedded in a BMP file into 0xAARRGGBB pixels; the reader knows no such
-// codec and borrows the caller's. It raises a RuntimeError when the stream is not a picture.
+// codec and borrows the caller's. It throws a FormatError when the stream is not a picture.
 using EmbeddedPictureDecoder = std::function<Surface(BmpEncoding, std::span<const std::uint8_t>)>;
 
 // Whether the bytes begin as a BMP file or an OS/2 bitmap array does.
 bool isBmpFile(std::span<const std::uint8_t> file);
 
-// Reads and checks the headers. Raises 481 for a malformed or truncated file, 7 for a size beyond the guard.
+// Reads and checks the headers. Throws a FormatError for a malformed or truncated file, PictureTooLarge for
+// a size beyond the guard.
 BmpLayout readBmpLayout(std::span<const std::uint8_t> file);
 
 // An icon's or cursor's image: a DIB without the file header, its pixels right after the palette, and its
@@ -89,7 +91,7 @@ inline constexpr std::size_t kBmpHeadBytes = 4096;
 // For a picture whose pixels are stored uncompressed, which can be read from the file row by row: its
 // headers, read and checked from the file's first bytes (`head`: at least kBmpHeadBytes of them, or the
 // whole file) and its size. Nothing for a file that is not a BMP or stores its pixels otherwise (RLE, an
-// embedded picture). Raises what readBmpLayout raises.
+// embedded picture). Throws what readBmpLayout throws.
 std::optional<BmpLayout> readUncompressedBmpLayout(std::span<const std::uint8_t> head, std::size_t fileSize);
 
 // The bytes that stored rows firstRow to firstRow + count - 1 (in the file's order) take from the first of

@@ -13,7 +13,8 @@ namespace lumbra {
 // colour is not black, which a picture cannot show. A 32-bit image carries its own alpha and its mask is
 // not looked at, unless every alpha is 0: such an image was made before icons had alpha, and Windows
 // then draws it by its mask. Rows of the mask that the image data do not reach leave their pixels
-// opaque. Raises 481 for a malformed image, 7 for one beyond the size guard.
+// opaque. Throws a FormatError for a malformed image, PictureTooLarge for one
+// beyond the size guard.
 Picture readIconBitmap(std::span<const std::uint8_t> dib);
 
 }  // namespace lumbra

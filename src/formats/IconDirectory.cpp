@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "runtime/RuntimeError.h"
+#include "formats/FormatError.h"
 
 namespace lumbra {
 namespace {
@@ -35,10 +35,11 @@ bool isIconFile(std::span<const std::uint8_t> file) {
 }
 
 IconDirectory readIconDirectory(std::span<const std::uint8_t> file) {
-    if (!isIconFile(file)) raiseError(kInvalidPicture);
+    if (!isIconFile(file)) refusePicture("no empieza como el directorio de un icono o cursor");
     const std::size_t count = le16(file.data() + 4);
     const std::size_t directoryEnd = kDirectoryHead + kEntryBytes * count;
-    if (count == 0 || directoryEnd > file.size()) raiseError(kInvalidPicture);
+    if (count == 0) refusePicture("directorio de icono sin imágenes");
+    if (directoryEnd > file.size()) refusePicture("directorio de icono más largo que el archivo");
     IconDirectory directory{.kind = IconKind(le16(file.data() + 2)), .entries = {}};
     for (std::size_t i = 0; i < std::min(count, kMostEntries); ++i) {
         const IconEntry entry = entryAt(file.data() + kDirectoryHead + kEntryBytes * i);

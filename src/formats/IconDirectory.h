@@ -32,8 +32,8 @@ struct IconDirectory {
 // Whether the bytes start as an icon's or a cursor's directory does.
 bool isIconFile(std::span<const std::uint8_t> file);
 
-// Reads the directory. Raises 481 for bytes that do not start as a directory, and for a directory that
-// lists no image or more than the file has room for: a count that lies says the file is not an icon.
+// Reads the directory. Throws a FormatError for bytes that do not start as a directory, and for a directory
+// that lists no image or more than the file has room for: a count that lies says the file is not an icon.
 IconDirectory readIconDirectory(std::span<const std::uint8_t> file);
 
 }  // namespace lumbra

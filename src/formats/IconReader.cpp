@@ -2,13 +2,14 @@
 
 #include <algorithm>
 #include <compare>
-#include <optional>
+#include <exception>
 #include <vector>
 
+#include "formats/FormatError.h"
 #include "formats/IconBitmap.h"
 #include "formats/IconDirectory.h"
 #include "formats/PngChunks.h"
-#include "runtime/RuntimeError.h"
+#include "formats/SizeGuard.h"
 
 namespace lumbra {
 namespace {
@@ -68,19 +69,26 @@ Picture readIcon(std::span<const std::uint8_t> file, const IconPngDecoder& decod
     std::stable_sort(candidates.begin(), candidates.end(),
                      [](const Candidate& a, const Candidate& b) { return a.rank > b.rank; });
     std::vector<Bytes> failed;
-    std::optional<RuntimeError> firstFailure;
+    // A refused image lets the next one be tried; anything else (a real lack of memory) goes on up.
+    std::exception_ptr firstFailure;
+    const auto remember = [&](Bytes data) {
+        if (!firstFailure) firstFailure = std::current_exception();
+        failed.push_back(data);
+    };
     for (const Candidate& candidate : candidates) {
         if (failed.size() == kMostFailures) break;
         if (std::any_of(failed.begin(), failed.end(), [&](Bytes f) { return sameData(f, candidate.data); }))
             continue;
         try {
             return startsAsPng(candidate.data) ? decodePng(candidate.data) : readIconBitmap(candidate.data);
-        } catch (const RuntimeError& failure) {
-            if (!firstFailure) firstFailure = failure;
-            failed.push_back(candidate.data);
+        } catch (const FormatError&) {
+            remember(candidate.data);
+        } catch (const PictureTooLarge&) {
+            remember(candidate.data);
         }
     }
-    throw firstFailure.value_or(RuntimeError{kInvalidPicture});
+    if (firstFailure) std::rethrow_exception(firstFailure);
+    refusePicture("ninguna imagen del icono está dentro del archivo");
 }
 
 }  // namespace lumbra

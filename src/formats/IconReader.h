@@ -8,7 +8,8 @@
 
 namespace lumbra {
 
-// Decodes a PNG stream that an icon holds as one of its images; raises a RuntimeError when it cannot.
+// Decodes a PNG stream that an icon holds as one of its images; throws a FormatError when it cannot, or
+// PictureTooLarge.
 using IconPngDecoder = std::function<Picture(std::span<const std::uint8_t>)>;
 
 // Reads an icon or cursor file. It holds one picture in several sizes and depths; the largest, deepest
@@ -18,8 +19,9 @@ using IconPngDecoder = std::function<Picture(std::span<const std::uint8_t>)>;
 //
 // The work is bounded whatever the directory says: images that share their data (offset and size) are
 // decoded once, and after three images have failed no other is tried, so that a small file listing one
-// huge broken image 255 times costs one decode. When none decodes, the first failure is raised: 481,
-// or 7 when the richest image is too large to hold. A directory that does not hold together is 481.
+// huge broken image 255 times costs one decode. When none decodes, the first failure is thrown again: a
+// FormatError, or PictureTooLarge when the richest image is too large to hold. A directory that does not hold
+// together, or whose images all lie outside the file, is a FormatError.
 Picture readIcon(std::span<const std::uint8_t> file, const IconPngDecoder& decodePng);
 
 }  // namespace lumbra

@@ -6,16 +6,15 @@
 #include <array>
 #include <cstring>
 #include <new>
+#include <string>
 #include <vector>
 
+#include "formats/FormatError.h"
 #include "formats/PngChunks.h"
 #include "formats/SizeGuard.h"
-#include "runtime/RuntimeError.h"
 
 namespace lumbra {
 namespace {
-
-[[noreturn]] void refuse() { raiseError(kInvalidPicture); }
 
 // ---- Where libpng reads from and how it fails ----------------------------------------------------------
 
@@ -24,6 +23,8 @@ struct Source {
     std::size_t size;
     std::size_t at;
     bool readingEnd;  // past the image data: the chunks up to and with the end chunk
+    // What libpng said when it failed, copied: its text may lie in a frame that the jump leaves.
+    std::array<char, 128> libpngSays{};
 };
 
 // The end chunk's check sum, always the same since the chunk holds no data.
@@ -43,14 +44,24 @@ void readFromSource(png_structp png, png_bytep out, std::size_t length) {
         source->at = source->size;
         return;
     }
-    png_error(png, "cut short");
+    png_error(png, "file cut short");
 }
 
 // libpng leaves a failing call by a long jump back to the setjmp of the function below that made it;
 // those functions hold nothing with a destructor, so the jump skips no clean-up.
-[[noreturn]] void jumpBack(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+[[noreturn]] void jumpBack(png_structp png, png_const_charp message) {
+    // Until the source is set, while the structures are made, there is nowhere to copy to.
+    if (auto* source = static_cast<Source*>(png_get_error_ptr(png)); source != nullptr && message != nullptr)
+        std::strncpy(source->libpngSays.data(), message, source->libpngSays.size() - 1);
+    png_longjmp(png, 1);
+}
 // Warnings are about chunks that libpng skipped; the picture is still whole.
 void ignoreWarning(png_structp, png_const_charp) {}
+
+// A refusal after libpng failed: ours, then libpng's own words, in its language.
+[[noreturn]] void refuseAfterLibpng(const std::string& reason, const Source& source) {
+    refusePicture(reason + " (libpng: " + source.libpngSays.data() + ")");
+}
 
 class ReadStruct {
 public:
@@ -132,7 +143,8 @@ std::uint32_t argb(std::uint32_t alpha, std::uint32_t red, std::uint32_t green, 
 ColourTable paletteTable(png_structp png, png_infop info, int depth) {
     png_colorp palette = nullptr;
     int count = 0;
-    if (png_get_PLTE(png, info, &palette, &count) == 0 || count <= 0) refuse();
+    if (png_get_PLTE(png, info, &palette, &count) == 0 || count <= 0)
+        refusePicture("PNG de paleta sin paleta");
     png_bytep alphas = nullptr;
     int alphaCount = 0;
     png_get_tRNS(png, info, &alphas, &alphaCount, nullptr);
@@ -201,7 +213,9 @@ constexpr std::uint64_t kLargestRatio = 500;
 void guardInflatedBytes(png_structp png, png_infop info, std::span<const std::uint8_t> stream) {
     const std::uint64_t inflated =
         std::uint64_t(png_get_image_height(png, info)) * (std::uint64_t(png_get_rowbytes(png, info)) + 1);
-    if (inflated > kInflatedBytesAnyway && inflated > kLargestRatio * pngImageDataBytes(stream)) refuse();
+    if (inflated > kInflatedBytesAnyway && inflated > kLargestRatio * pngImageDataBytes(stream))
+        refusePicture("datos de imagen PNG que crecerían más de " + std::to_string(kLargestRatio) +
+                      " veces al inflarse");
 }
 
 // Ancillary chunks libpng keeps at most, and the largest it holds (its own defaults, named so they stay).
@@ -215,12 +229,13 @@ DecodedPng decodePng(std::span<const std::uint8_t> stream) {
     png_structp png = read.png();
     Source source{stream.data(), stream.size(), 0, false};
     png_set_read_fn(png, &source, readFromSource);
+    png_set_error_fn(png, &source, jumpBack, ignoreWarning);
     png_set_user_limits(png, png_uint_32(kLargestPictureSide), png_uint_32(kLargestPictureSide));
     png_set_chunk_cache_max(png, kMostAncillaryChunks);
     png_set_chunk_malloc_max(png, kLargestChunk);
     // Some encoders claim a smaller window than they use; libpng then inflates with the largest.
     png_set_option(png, PNG_MAXIMUM_INFLATE_WINDOW, PNG_OPTION_ON);
-    if (!readHeader(png, read.info())) refuse();
+    if (!readHeader(png, read.info())) refuseAfterLibpng("cabecera PNG ilegible", source);
 
     const std::uint32_t width = png_get_image_width(png, read.info());
     const std::uint32_t height = png_get_image_height(png, read.info());
@@ -235,18 +250,20 @@ DecodedPng decodePng(std::span<const std::uint8_t> stream) {
         table = type == PNG_COLOR_TYPE_PALETTE ? paletteTable(png, read.info(), depth)
                                                : greyTable(png, read.info(), depth);
         opaque = isOpaque(table);
-        if (!askForIndexes(png, read.info())) refuse();
+        if (!askForIndexes(png, read.info())) refuseAfterLibpng("PNG de un tipo ilegible", source);
     } else {
         opaque = (type & PNG_COLOR_MASK_ALPHA) == 0 && png_get_valid(png, read.info(), PNG_INFO_tRNS) == 0;
-        if (!askForColours(png, read.info(), opaque)) refuse();
+        if (!askForColours(png, read.info(), opaque)) refuseAfterLibpng("PNG de un tipo ilegible", source);
     }
-    if (png_get_rowbytes(png, read.info()) != std::size_t(width) * (indexed ? 1 : 4)) refuse();
+    if (png_get_rowbytes(png, read.info()) != std::size_t(width) * (indexed ? 1 : 4))
+        refusePicture("PNG de un tipo ilegible");
 
     Surface pixels = Surface::unfilled(int(width), int(height));  // every pass writes its pixels
     std::vector<png_bytep> rows(height);
     for (std::uint32_t y = 0; y < height; ++y)
         rows[y] = reinterpret_cast<png_bytep>(pixels.bits() + std::size_t(y) * width);
-    if (!readRows(png, read.end(), rows.data(), &source)) refuse();
+    if (!readRows(png, read.end(), rows.data(), &source))
+        refuseAfterLibpng("datos de imagen PNG dañados o cortados", source);
     if (indexed) colourIndexes(pixels, table);
     return {std::move(pixels), opaque};
 }

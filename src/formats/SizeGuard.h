@@ -1,8 +1,7 @@
 #pragma once
 
 #include <cstdint>
-
-#include "runtime/RuntimeError.h"
+#include <new>
 
 namespace lumbra {
 
@@ -25,9 +24,15 @@ inline bool fitsSizeGuard(std::int64_t width, std::int64_t height) {
            width * height <= kLargestPicturePixels;
 }
 
-// A picture that claims to be larger than Lumbra holds is out of memory (7), however few its bytes.
+// A picture that claims to be larger than Lumbra holds is out of memory, however few its bytes: a bad_alloc
+// like any other, and a type of its own so that a reader choosing among images can tell it from a real one.
+class PictureTooLarge : public std::bad_alloc {
+public:
+    const char* what() const noexcept override { return "picture larger than the size guard lets through"; }
+};
+
 inline void guardPictureSize(std::int64_t width, std::int64_t height) {
-    if (!fitsSizeGuard(width, height)) raiseError(kOutOfMemory);
+    if (!fitsSizeGuard(width, height)) throw PictureTooLarge();
 }
 
 }  // namespace lumbra

@@ -11,7 +11,9 @@
 #include <array>
 #include <csetjmp>
 #include <optional>
+#include <string>
 
+#include "formats/FormatError.h"
 #include "runtime/RuntimeError.h"
 
 namespace lumbra {
@@ -97,10 +99,12 @@ namespace {
 // Each call into libjpeg comes back here when libjpeg fails. Between this frame and libjpeg's there is only
 // the call's own lambda, which holds nothing that the jump could leave undestroyed.
 template <class Call>
-void callLibjpeg(ErrorJump& errors, const FileSource& source, Call call) {
+void callLibjpeg(j_decompress_ptr info, ErrorJump& errors, const FileSource& source, Call call) {
     if (setjmp(errors.jump) != 0) {
         if (source.readFailure) throw *source.readFailure;
-        raiseError(kInvalidPicture);
+        std::array<char, JMSG_LENGTH_MAX> says{};
+        errors.manager.format_message(reinterpret_cast<j_common_ptr>(info), says.data());
+        refusePicture("JPEG ilegible (libjpeg: " + std::string(says.data()) + ")");
     }
     call();
 }
@@ -130,7 +134,7 @@ JpegDecompressor::~JpegDecompressor() { jpeg_destroy_decompress(&state_->info); 
 JpegHeader JpegDecompressor::readHeader() {
     State& state = *state_;
     jpeg_decompress_struct& info = state.info;
-    callLibjpeg(state.errors, state.source, [&] {
+    callLibjpeg(&state.info, state.errors, state.source, [&] {
         jpeg_save_markers(&info, kApp1, 0xFFFF);
         jpeg_read_header(&info, TRUE);
     });
@@ -157,7 +161,7 @@ void JpegDecompressor::startAtRow(int rows) {
     State& state = *state_;
     jpeg_decompress_struct& info = state.info;
     info.out_color_space = JCS_EXT_BGRX;
-    callLibjpeg(state.errors, state.source, [&] {
+    callLibjpeg(&state.info, state.errors, state.source, [&] {
         jpeg_start_decompress(&info);
         if (rows > 0) jpeg_skip_scanlines(&info, JDIMENSION(rows));
     });
@@ -174,7 +178,7 @@ void JpegDecompressor::readRows(std::uint32_t* first, int count, std::size_t str
         for (int i = 0; i < asked; ++i)
             rows[std::size_t(i)] = reinterpret_cast<JSAMPROW>(first + std::size_t(done + i) * stride);
         JDIMENSION got = 0;
-        callLibjpeg(state.errors, state.source,
+        callLibjpeg(&state.info, state.errors, state.source,
                     [&] { got = jpeg_read_scanlines(&info, rows.data(), JDIMENSION(asked)); });
         // A decoder suspended for want of data would give nothing: ours never is, the file's end is a marker.
         if (got == 0) raiseError(kInvalidPicture);

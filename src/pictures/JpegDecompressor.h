@@ -24,9 +24,10 @@ struct JpegHeader {
 };
 
 // One libjpeg-turbo decompressor that reads a picture file through a buffer of its own, so that several
-// can read the same file at once on their own threads. A failure of libjpeg ends the call that met it with
-// a RuntimeError: the file's read error when reading failed, an invalid picture otherwise. libjpeg's
-// warnings (a file cut short, corrupt data) are not failures: the decode goes on as libjpeg decides.
+// can read the same file at once on their own threads. A failure of libjpeg ends the call that met it: with
+// the file's read error (a RuntimeError) when reading failed, otherwise with a FormatError in libjpeg's
+// words. libjpeg's warnings (a file cut short, corrupt data) are not failures: the decode goes on as libjpeg
+// decides.
 class JpegDecompressor {
 public:
     explicit JpegDecompressor(const PictureFile& file);

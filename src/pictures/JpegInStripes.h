@@ -13,8 +13,9 @@ namespace lumbra {
 // and skips the rows above its stripe (it still reads their coded data, but spends none of the costly
 // steps on them). The pixels are exactly those of one decoder from top to bottom. The photo is then
 // turned the way up its camera recorded. Nothing for a file that is no JPEG, or a JPEG that is not decoded
-// by rows (a progressive or CMYK one): those are read whole, by Qt's reader. Raises 481 for a JPEG whose
-// header libjpeg refuses, 7 for one larger than the size guard lets through, the file's read errors.
+// by rows (a progressive or CMYK one): those are read whole, by Qt's reader. Throws a FormatError for a JPEG
+// whose header libjpeg refuses, PictureTooLarge for one larger than the size guard lets through, the file's
+// read errors.
 std::optional<Picture> readJpegInStripes(const PictureFile& file);
 
 // The same decode into as many stripes as `stripes` allows (at least one, of whole row groups), unturned.

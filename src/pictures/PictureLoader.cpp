@@ -5,11 +5,14 @@
 #include <QImage>
 #include <QImageReader>
 #include <algorithm>
+#include <new>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "formats/BmpReader.h"
 #include "formats/ExifOrientation.h"
+#include "formats/FormatError.h"
 #include "formats/GifScreen.h"
 #include "formats/IconDirectory.h"
 #include "formats/IconReader.h"
@@ -20,9 +23,9 @@
 #include "formats/UprightTurn.h"
 #include "formats/metafile/MetafilePicture.h"
 #include "pictures/BmpInBands.h"
+#include "pictures/CodecErrors.h"
 #include "pictures/JpegInStripes.h"
 #include "pictures/PictureFile.h"
-#include "runtime/RuntimeError.h"
 
 namespace lumbra {
 namespace {
@@ -81,11 +84,11 @@ Picture readGuarded(QImageReader& reader, QSize decoded = QSize()) {
         return Picture(std::move(pixels),
                        format == QImage::Format_RGB32 ? Picture::Alpha::Opaque : Picture::Alpha::Unknown);
     }
-    // Qt says no more than that it failed. When the header was fine and its pixels cannot be held, the
+    // Qt says little more than that it failed. When the header was fine and its pixels cannot be held, the
     // failure was the allocation's, not the file's.
     const QSize held = decoded.isEmpty() ? size : decoded;
-    if (!held.isEmpty() && QImage(held, QImage::Format_ARGB32).isNull()) raiseError(kOutOfMemory);
-    raiseError(kInvalidPicture);
+    if (!held.isEmpty() && QImage(held, QImage::Format_ARGB32).isNull()) throw std::bad_alloc();
+    refusePicture("el lector de Qt no pudo leer la imagen (Qt: " + reader.errorString().toStdString() + ")");
 }
 
 // The guard hears the size a PNG's header chunk names before the chunks are looked at: a PNG whose chunks
@@ -93,7 +96,7 @@ Picture readGuarded(QImageReader& reader, QSize decoded = QSize()) {
 void guardPngStream(std::span<const std::uint8_t> stream) {
     if (const std::optional<PngSize> size = pngHeaderSize(stream))
         guardPictureSize(size->width, size->height);
-    if (!pngChunksFit(stream)) raiseError(kInvalidPicture);
+    if (!pngChunksFit(stream)) refusePicture("bloques PNG que pasan del final del archivo");
 }
 
 // A PNG is decoded by our own reader on libpng, straight into the picture's pixels.
@@ -135,16 +138,8 @@ Picture pictureOfPng(std::span<const std::uint8_t> stream) {
     return Picture(std::move(png.pixels), png.opaque ? Picture::Alpha::Opaque : Picture::Alpha::Unknown);
 }
 
-}  // namespace
-
-Picture loadPicture(const QString& path) {
-    const PictureFile file(path);
-    if (std::optional<Picture> bmp = readBmpInBands(file)) return std::move(*bmp);
-    if (std::optional<Picture> jpeg = readJpegInStripes(file)) return std::move(*jpeg);
-    return readPicture(file.readWhole());
-}
-
-Picture readPicture(const QByteArray& bytes) {
+// The content of a picture file, read by the codec its first bytes name; their refusals as they throw them.
+Picture readContent(const QByteArray& bytes) {
     if (isBmpFile(bytesOf(bytes))) {
         const BmpLayout layout = readBmpLayout(bytesOf(bytes));
         Surface pixels = Surface::unfilled(layout.width, layout.height);  // the decode writes every pixel
@@ -156,8 +151,23 @@ Picture readPicture(const QByteArray& bytes) {
     if (isIconFile(bytesOf(bytes))) return readIcon(bytesOf(bytes), pictureOfPng);
     if (startsAsPng(bytesOf(bytes))) return pictureOfPng(bytesOf(bytes));
     const char* format = qtFormatOf(bytes);
-    if (format == nullptr) raiseError(kInvalidPicture);
+    if (format == nullptr) refusePicture("no empieza como ningún formato de imagen conocido");
     return readWithQt(bytes, format);
+}
+
+}  // namespace
+
+Picture loadPicture(const QString& path) {
+    const PictureFile file(path);
+    return withPictureErrors([&] {
+        if (std::optional<Picture> bmp = readBmpInBands(file)) return std::move(*bmp);
+        if (std::optional<Picture> jpeg = readJpegInStripes(file)) return std::move(*jpeg);
+        return readContent(file.readWhole());
+    });
+}
+
+Picture readPicture(const QByteArray& bytes) {
+    return withPictureErrors([&] { return readContent(bytes); });
 }
 
 }  // namespace lumbra

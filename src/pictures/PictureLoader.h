@@ -14,8 +14,8 @@ namespace lumbra {
 // stripes (JpegInStripes.h), other JPEGs and GIF through Qt's image plugins. An icon file shows its largest
 // image, the deepest of those of that size; a GIF its first frame, the screen around it transparent; a JPEG
 // turned the way up its camera recorded. Throws RuntimeError: 53 for a missing file, 75 for one that cannot
-// be read (with the system's reason), 481 for what is not a picture or is malformed, 7 for a picture too
-// large to hold.
+// be read (with the system's reason), 481 for what is not a picture or is malformed (with the codec's
+// reason), 7 for a picture too large to hold.
 Picture loadPicture(const QString& path);
 
 // Reads a picture from the bytes of a picture file that did not come from a file (the clipboard's), the

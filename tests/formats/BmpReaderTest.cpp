@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "support/BmpBytes.h"
-#include "support/ErrorNumberOf.h"
+#include "support/CodecRefusal.h"
 
 namespace lumbra {
 namespace {
@@ -276,18 +276,30 @@ TEST_P(BmpBitFields, ScaleEachChannelExactlyToEightBits) {
 
 INSTANTIATE_TEST_SUITE_P(Masks, BmpBitFields, testing::ValuesIn(kBitFieldCases));
 
-const BitFieldCase kRefusedMasks[] = {
-    {"a mask with a hole", 40, kBitFields, 16, {0xF00F, 0x0F00, 0x00F0}, 0, 0},
-    {"masks that share a bit", 40, kBitFields, 16, {0x7C00, 0x07E0, 0x001F}, 0, 0},
-    {"a mask beyond a 16-bit pixel", 40, kBitFields, 16, {0x1F0000, 0x07E0, 0x001F}, 0, 0},
-    {"alpha over a colour", 40, kAlphaBitFields, 32, {0xFF0000, 0xFF00, 0xFF, 0xFF00}, 0, 0},
-    {"bit fields on 24-bit pixels", 40, kBitFields, 24, {0xFF0000, 0xFF00, 0xFF}, 0, 0},
+struct RefusedMasks {
+    BitFieldCase file;
+    std::string reason;
 };
 
-class BmpRefusedMasks : public testing::TestWithParam<BitFieldCase> {};
+void PrintTo(const RefusedMasks& c, std::ostream* os) { *os << c.file.name; }
 
-TEST_P(BmpRefusedMasks, AreAnInvalidPicture) {
-    EXPECT_EQ(errorNumberOf([&] { readBmp(onePixel(GetParam()).bytes()); }), kInvalidPicture);
+const RefusedMasks kRefusedMasks[] = {
+    {{"a mask with a hole", 40, kBitFields, 16, {0xF00F, 0x0F00, 0x00F0}, 0, 0},
+     "máscara de bits con huecos o fuera del píxel"},
+    {{"masks that share a bit", 40, kBitFields, 16, {0x7C00, 0x07E0, 0x001F}, 0, 0},
+     "máscaras de bits que se solapan"},
+    {{"a mask beyond a 16-bit pixel", 40, kBitFields, 16, {0x1F0000, 0x07E0, 0x001F}, 0, 0},
+     "máscara de bits con huecos o fuera del píxel"},
+    {{"alpha over a colour", 40, kAlphaBitFields, 32, {0xFF0000, 0xFF00, 0xFF, 0xFF00}, 0, 0},
+     "máscaras de bits que se solapan"},
+    {{"bit fields on 24-bit pixels", 40, kBitFields, 24, {0xFF0000, 0xFF00, 0xFF}, 0, 0},
+     "compresión 3 con 24 bits por píxel no admitida"},
+};
+
+class BmpRefusedMasks : public testing::TestWithParam<RefusedMasks> {};
+
+TEST_P(BmpRefusedMasks, AreRefusedWithTheirReason) {
+    EXPECT_EQ(refusalOf([&] { readBmp(onePixel(GetParam().file).bytes()); }), GetParam().reason);
 }
 
 INSTANTIATE_TEST_SUITE_P(Masks, BmpRefusedMasks, testing::ValuesIn(kRefusedMasks));
@@ -469,7 +481,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, BmpHarmlessLie, testing::ValuesIn(kHarmlessLies)
 struct RefusalCase {
     const char* name;
     std::function<ByteVector()> file;
-    int error;
+    std::string reason;  // or kTooLargeToHold
 };
 
 void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
@@ -497,18 +509,19 @@ ByteVector rleClaim(std::int32_t width, std::int32_t height) { return rle(width,
 const std::size_t kPlainLength = 14 + 40 + 16 + 8;
 
 const RefusalCase kRefusals[] = {
-    {"an empty file", [] { return ByteVector{}; }, kInvalidPicture},
-    {"the signature alone", [] { return cutTo(2); }, kInvalidPicture},
-    {"cut inside the file header", [] { return cutTo(13); }, kInvalidPicture},
-    {"the file header alone", [] { return cutTo(14); }, kInvalidPicture},
-    {"cut inside the header size", [] { return cutTo(16); }, kInvalidPicture},
-    {"cut inside the palette", [] { return cutTo(60); }, kInvalidPicture},
-    {"no pixels at all", [] { return cutTo(kPlainLength - 8); }, kInvalidPicture},
-    {"the last pixel missing", [] { return cutTo(kPlainLength - 2); }, kInvalidPicture},
+    {"an empty file", [] { return ByteVector{}; }, "falta la firma BM"},
+    {"the signature alone", [] { return cutTo(2); }, "BMP cortado antes de su cabecera"},
+    {"cut inside the file header", [] { return cutTo(13); }, "BMP cortado antes de su cabecera"},
+    {"the file header alone", [] { return cutTo(14); }, "BMP cortado antes de su cabecera"},
+    {"cut inside the header size", [] { return cutTo(16); }, "BMP cortado antes de su cabecera"},
+    {"cut inside the palette", [] { return cutTo(60); }, "paleta de 4 colores más larga que el archivo"},
+    {"no pixels at all", [] { return cutTo(kPlainLength - 8); },
+     "los píxeles empezarían en el byte 70, tras el final del archivo"},
+    {"the last pixel missing", [] { return cutTo(kPlainLength - 2); }, "píxeles cortados: 6 bytes de 7"},
     {"another signature", [] { return changed([](BmpFile& f) {
                                    f.signature = {'M', 'B'};
                                }); },
-     kInvalidPicture},
+     "falta la firma BM"},
     {"a bitmap array without a BMP inside",
      [] {
          return changed([](BmpFile& f) {
@@ -516,18 +529,24 @@ const RefusalCase kRefusals[] = {
              f.signature = {'C', 'I'};
          });
      },
-     kInvalidPicture},
-    {"header size 66", [] { return changed([](BmpFile& f) { f.headerSize = 66; }); }, kInvalidPicture},
-    {"header size 8", [] { return changed([](BmpFile& f) { f.headerSize = 8; }); }, kInvalidPicture},
-    {"a header longer than the file", [] { return cutTo(14 + 30); }, kInvalidPicture},
-    {"planes 0", [] { return changed([](BmpFile& f) { f.planes = 0; }); }, kInvalidPicture},
-    {"planes 2", [] { return changed([](BmpFile& f) { f.planes = 2; }); }, kInvalidPicture},
-    {"width 0", [] { return changed([](BmpFile& f) { f.width = 0; }); }, kInvalidPicture},
-    {"negative width", [] { return changed([](BmpFile& f) { f.width = -3; }); }, kInvalidPicture},
-    {"height 0", [] { return changed([](BmpFile& f) { f.height = 0; }); }, kInvalidPicture},
-    {"0 bits a pixel", [] { return changed([](BmpFile& f) { f.bitsPerPixel = 0; }); }, kInvalidPicture},
-    {"3 bits a pixel", [] { return changed([](BmpFile& f) { f.bitsPerPixel = 3; }); }, kInvalidPicture},
-    {"48 bits a pixel", [] { return changed([](BmpFile& f) { f.bitsPerPixel = 48; }); }, kInvalidPicture},
+     "matriz de mapas de bits de OS/2 sin un BM dentro"},
+    {"header size 66", [] { return changed([](BmpFile& f) { f.headerSize = 66; }); },
+     "cabecera BMP de 66 bytes desconocida"},
+    {"header size 8", [] { return changed([](BmpFile& f) { f.headerSize = 8; }); },
+     "cabecera BMP de 8 bytes desconocida"},
+    {"a header longer than the file", [] { return cutTo(14 + 30); },
+     "BMP cortado dentro de su cabecera de 40 bytes"},
+    {"planes 0", [] { return changed([](BmpFile& f) { f.planes = 0; }); }, "0 planos de color, no 1"},
+    {"planes 2", [] { return changed([](BmpFile& f) { f.planes = 2; }); }, "2 planos de color, no 1"},
+    {"width 0", [] { return changed([](BmpFile& f) { f.width = 0; }); }, "anchura 0 no válida"},
+    {"negative width", [] { return changed([](BmpFile& f) { f.width = -3; }); }, "anchura -3 no válida"},
+    {"height 0", [] { return changed([](BmpFile& f) { f.height = 0; }); }, "altura 0"},
+    {"0 bits a pixel", [] { return changed([](BmpFile& f) { f.bitsPerPixel = 0; }); },
+     "0 bits por píxel no admitidos"},
+    {"3 bits a pixel", [] { return changed([](BmpFile& f) { f.bitsPerPixel = 3; }); },
+     "3 bits por píxel no admitidos"},
+    {"48 bits a pixel", [] { return changed([](BmpFile& f) { f.bitsPerPixel = 48; }); },
+     "48 bits por píxel no admitidos"},
     {"RLE8 on 4-bit pixels",
      [] {
          return changed([](BmpFile& f) {
@@ -535,9 +554,9 @@ const RefusalCase kRefusals[] = {
              f.compression = kRle8;
          });
      },
-     kInvalidPicture},
+     "compresión 1 con 4 bits por píxel no admitida"},
     {"RLE4 on 8-bit pixels", [] { return changed([](BmpFile& f) { f.compression = kRle4; }); },
-     kInvalidPicture},
+     "compresión 2 con 8 bits por píxel no admitida"},
     {"RLE stored top-down",
      [] {
          return changed([](BmpFile& f) {
@@ -545,7 +564,7 @@ const RefusalCase kRefusals[] = {
              f.compression = kRle8;
          });
      },
-     kInvalidPicture},
+     "RLE guardado de arriba abajo"},
     {"OS/2 Huffman 1D",
      [] {
          return changed([](BmpFile& f) {
@@ -554,7 +573,7 @@ const RefusalCase kRefusals[] = {
              f.compression = kOs2Huffman;
          });
      },
-     kInvalidPicture},
+     "compresión Huffman 1D de OS/2 no admitida"},
     {"RLE24 on 8-bit pixels",
      [] {
          return changed([](BmpFile& f) {
@@ -562,78 +581,78 @@ const RefusalCase kRefusals[] = {
              f.compression = kOs2Rle24;
          });
      },
-     kInvalidPicture},
+     "compresión 4 con 8 bits por píxel no admitida"},
     {"an unknown compression", [] { return changed([](BmpFile& f) { f.compression = 7; }); },
-     kInvalidPicture},
-    {"CMYK", [] { return changed([](BmpFile& f) { f.compression = 11; }); }, kInvalidPicture},
+     "compresión 7 desconocida"},
+    {"CMYK", [] { return changed([](BmpFile& f) { f.compression = 11; }); }, "compresión 11 desconocida"},
     {"masks cut off by the end of the file",
      [] {
          return BmpFile{.bitsPerPixel = 16, .compression = kBitFields, .masksAfterHeader = {0xF800}}.bytes();
      },
-     kInvalidPicture},
+     "BMP cortado dentro de sus máscaras de bits"},
     {"a palette longer than the file", [] { return changed([](BmpFile& f) { f.coloursUsed = 1000; }); },
-     kInvalidPicture},
+     "paleta de 1000 colores más larga que el archivo"},
     {"RLE data that stop before the picture ends",
      [] {
          return rle(3, 2, {3, 1, 0, 0, 1, 2});
      },
-     kInvalidPicture},
+     "datos RLE cortados en la fila 2 de 2"},
     {"an RLE literal cut short",
      [] {
          return rle(5, 1, {0, 5, 1, 2});
      },
-     kInvalidPicture},
+     "datos RLE cortados en la fila 1 de 1"},
     {"an RLE delta cut short",
      [] {
          return rle(5, 2, {1, 1, 0, 2, 3});
      },
-     kInvalidPicture},
+     "datos RLE cortados en la fila 1 de 2"},
     {"an RLE24 run cut short",
      [] {
          return BmpFile{
              .headerSize = 64, .bitsPerPixel = 24, .compression = kOs2Rle24, .pixels = {1, 0x33, 0x22}}
              .bytes();
      },
-     kInvalidPicture},
+     "datos RLE cortados en la fila 1 de 1"},
     {"16000 x 16000 RLE pixels whose data stop at once",
      [] {
          return rle(16000, 16000, {1, 1});
      },
-     kInvalidPicture},
+     "datos RLE cortados en la fila 1 de 16000"},
     {"top-down RLE8: run-length data are stored bottom up only",
      [] {
          return rle(2, -2, {2, 1, 0, 1});
      },
-     kInvalidPicture},
+     "RLE guardado de arriba abajo"},
     {"top-down RLE4",
      [] {
          return BmpFile{
              .width = 2, .height = -1, .bitsPerPixel = 4, .compression = kRle4, .pixels = {2, 0x12, 0, 1}}
              .bytes();
      },
-     kInvalidPicture},
+     "RLE guardado de arriba abajo"},
     {"a pixel offset past the end", [] { return changed([](BmpFile& f) { f.pixelOffset = 5000; }); },
-     kInvalidPicture},
+     "los píxeles empezarían en el byte 5000, tras el final del archivo"},
     {"16384 x 16384 pixels of which four bytes are there",
      [] {
          return BmpFile{.width = 16384, .height = 16384, .pixels = {1, 2, 3, 4}}.bytes();
      },
-     kInvalidPicture},
-    {"a side of 65536", [] { return rleClaim(65536, 1); }, kOutOfMemory},
-    {"a height of 65536", [] { return rleClaim(1, 65536); }, kOutOfMemory},
-    {"16385 x 16385, more than 2^28 pixels", [] { return rleClaim(16385, 16385); }, kOutOfMemory},
-    {"65535 x 4097", [] { return rleClaim(65535, 4097); }, kOutOfMemory},
-    {"the most negative height", [] { return rleClaim(1, INT_MIN); }, kOutOfMemory},
-    {"the largest width", [] { return rleClaim(INT_MAX, 1); }, kOutOfMemory},
+     "píxeles cortados: 4 bytes de 805306368"},
+    {"a side of 65536", [] { return rleClaim(65536, 1); }, kTooLargeToHold},
+    {"a height of 65536", [] { return rleClaim(1, 65536); }, kTooLargeToHold},
+    {"16385 x 16385, more than 2^28 pixels", [] { return rleClaim(16385, 16385); }, kTooLargeToHold},
+    {"65535 x 4097", [] { return rleClaim(65535, 4097); }, kTooLargeToHold},
+    {"the most negative height", [] { return rleClaim(1, INT_MIN); }, kTooLargeToHold},
+    {"the largest width", [] { return rleClaim(INT_MAX, 1); }, kTooLargeToHold},
 };
 
 class BmpRefusal : public testing::TestWithParam<RefusalCase> {};
 
-// The headers alone decide, before any pixel is allocated.
-TEST_P(BmpRefusal, IsRaisedByTheHeaders) {
+// The headers alone decide, before any pixel is allocated, and the reason names what was wrong.
+TEST_P(BmpRefusal, IsRaisedByTheHeadersWithItsReason) {
     const ByteVector file = GetParam().file();
-    EXPECT_EQ(errorNumberOf([&] { readBmpLayout(file); }), GetParam().error);
-    EXPECT_EQ(errorNumberOf([&] { readBmp(file); }), GetParam().error);
+    EXPECT_EQ(refusalOf([&] { readBmpLayout(file); }), GetParam().reason);
+    EXPECT_EQ(refusalOf([&] { readBmp(file); }), GetParam().reason);
 }
 
 INSTANTIATE_TEST_SUITE_P(Refusals, BmpRefusal, testing::ValuesIn(kRefusals));
@@ -672,13 +691,14 @@ TEST(BmpEmbedded, JpegAndPngStreamsGoToTheDecoderGivenAndComeBackAsItsPixels) {
     }
 }
 
-TEST(BmpEmbedded, IsInvalidWithoutADecoderOrWhenTheStreamHasAnotherSize) {
+TEST(BmpEmbedded, IsRefusedWithoutADecoderOrWhenTheStreamHasAnotherSize) {
     const ByteVector file = embedded(kJpeg).bytes();
-    EXPECT_EQ(errorNumberOf([&] { readBmp(file); }), kInvalidPicture);
+    EXPECT_EQ(refusalOf([&] { readBmp(file); }), "JPEG o PNG incrustado sin decodificador");
     const EmbeddedPictureDecoder taller = [](BmpEncoding, std::span<const std::uint8_t>) {
         return Surface(2, 2);
     };
-    EXPECT_EQ(errorNumberOf([&] { readBmp(file, taller); }), kInvalidPicture);
+    EXPECT_EQ(refusalOf([&] { readBmp(file, taller); }),
+              "la imagen incrustada mide 2x2 y la cabecera dice 2x1");
 }
 
 // ---- Decoding into a surface of the caller's -----------------------------------------------------------

@@ -13,6 +13,7 @@
 #include "pictures/PictureLoader.h"
 #include "runtime/RuntimeError.h"
 #include "support/BmpBytes.h"
+#include "support/CodecRefusal.h"
 #include "support/ErrorNumberOf.h"
 #include "support/IconBytes.h"
 #include "support/PngBytes.h"
@@ -155,27 +156,44 @@ TEST(IconBitmap, AColourProfileWhereTheMaskBelongsIsNoMask) {
 struct RefusedBitmap {
     const char* name;
     BmpFile bitmap;
+    std::string reason;
 };
 
 void PrintTo(const RefusedBitmap& c, std::ostream* os) { *os << c.name; }
 
 const RefusedBitmap kRefusedBitmaps[] = {
-    {"colour rows cut short", {.width = 2, .height = 4, .pixels = paddedRows({{1, 2, 3, 4, 5, 6}})}},
+    // Two rows of 24-bit pixels take 8 bytes and 6 more for the last row, its padding left out.
+    {"colour rows cut short",
+     {.width = 2, .height = 4, .pixels = paddedRows({{1, 2, 3, 4, 5, 6}})},
+     "píxeles cortados: 8 bytes de 14"},
     {"RLE8 pixels, whose mask nothing places",
-     {.width = 2, .height = 4, .bitsPerPixel = 8, .compression = 1, .palette = {0xFF}, .pixels = {0, 1}}},
+     {.width = 2,
+      .height = 4,
+      .bitsPerPixel = 8,
+      .compression = 1,
+      .coloursUsed = 1,
+      .palette = {0xFF},
+      .pixels = {0, 1}},
+     "imagen de icono comprimida no admitida"},
     {"a height of one row, half of which is no row",
-     {.width = 2, .height = 1, .pixels = paddedRows({{1, 2, 3, 4, 5, 6}, {0}})}},
-    {"two colour planes", {.width = 2, .height = 4, .planes = 2, .pixels = ByteVector(40, 0)}},
-    {"an unknown compression", {.width = 2, .height = 4, .compression = 56832, .pixels = ByteVector(40, 0)}},
+     {.width = 2, .height = 1, .pixels = paddedRows({{1, 2, 3, 4, 5, 6}, {0}})},
+     "altura 0"},
+    {"two colour planes",
+     {.width = 2, .height = 4, .planes = 2, .pixels = ByteVector(40, 0)},
+     "2 planos de color, no 1"},
+    {"an unknown compression",
+     {.width = 2, .height = 4, .compression = 56832, .pixels = ByteVector(40, 0)},
+     "compresión 56832 desconocida"},
 };
 
 class IconRefusedBitmap : public testing::TestWithParam<RefusedBitmap> {};
 
-TEST_P(IconRefusedBitmap, IsAnInvalidPicture) {
-    EXPECT_EQ(errorNumberOf([&] {
-                  readPicture(iconFile({{2, 24, iconBitmap(GetParam().bitmap)}}));
-              }),
-              kInvalidPicture);
+TEST_P(IconRefusedBitmap, IsAnInvalidPictureThatSaysWhy) {
+    const RuntimeError failure = failureOf([&] {
+        readPicture(iconFile({{2, 24, iconBitmap(GetParam().bitmap)}}));
+    });
+    EXPECT_EQ(failure.number, kInvalidPicture);
+    EXPECT_EQ(failure.reason, GetParam().reason);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bitmaps, IconRefusedBitmap, testing::ValuesIn(kRefusedBitmaps));
@@ -285,7 +303,7 @@ const QByteArray kGood = solidBitmap(24, 0x00FF00);
 struct BadDirectory {
     const char* name;
     std::function<QByteArray()> file;
-    int error;  // 0: the good image shows, the bad entry passed over
+    const char* reason;  // of the invalid picture; nullptr: the good image shows, the bad entry passed over
 };
 
 void PrintTo(const BadDirectory& c, std::ostream* os) { *os << c.name; }
@@ -295,45 +313,47 @@ const BadDirectory kBadDirectories[] = {
      [] {
          return withCount(iconFile({{2, 24, kGood}}), 0xFFFF);
      },
-     kInvalidPicture},
+     "directorio de icono más largo que el archivo"},
     {"a count of 0",
      [] {
          return withCount(iconFile({{2, 24, kGood}}), 0);
      },
-     kInvalidPicture},
+     "directorio de icono sin imágenes"},
     {"only an image past the end",
      [] {
          return iconFile({{2, 24, kGood, 1, {}, 4000}});
      },
-     kInvalidPicture},
+     "ninguna imagen del icono está dentro del archivo"},
     {"an image past the end",
      [] {
          return iconFile({{48, 24, solidBitmap(24, 0xFF0000), 1, {}, 4000}, {2, 24, kGood}});
      },
-     0},
+     nullptr},
     {"an image running past the end",
      [] {
          return iconFile({{48, 24, solidBitmap(24, 0xFF0000), 1, 4000}, {2, 24, kGood}});
      },
-     0},
+     nullptr},
     {"an image of 0 bytes",
      [] {
          return iconFile({{48, 24, solidBitmap(24, 0xFF0000), 1, 0}, {2, 24, kGood}});
      },
-     0},
+     nullptr},
     {"an image overlapping the directory",
      [] {
          return iconFile({{48, 24, solidBitmap(24, 0xFF0000), 1, {}, 6}, {2, 24, kGood}});
      },
-     0},
+     nullptr},
 };
 
 class IconBadDirectory : public testing::TestWithParam<BadDirectory> {};
 
 TEST_P(IconBadDirectory, IsRefusedOrPassesOverTheBadEntry) {
     const QByteArray file = GetParam().file();
-    if (GetParam().error != 0) {
-        EXPECT_EQ(errorNumberOf([&] { readPicture(file); }), GetParam().error);
+    if (GetParam().reason != nullptr) {
+        const RuntimeError failure = failureOf([&] { readPicture(file); });
+        EXPECT_EQ(failure.number, kInvalidPicture);
+        EXPECT_EQ(failure.reason, GetParam().reason);
         return;
     }
     EXPECT_EQ(corners(readPicture(file)), "ff00ff00 ff00ff00 ff00ff00 ff00ff00 ");
@@ -363,15 +383,17 @@ std::span<const std::uint8_t> bytesOf(const QByteArray& bytes) {
     return {reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())};
 }
 
-// A PNG decoder that counts its calls and fails each with the error that `failure` names for the stream.
+// A PNG decoder that counts its calls and refuses each, naming the call ("call 1", "call 2"...), or as too
+// large to hold the streams that `tooLarge` picks.
 struct CountingDecoder {
     int calls = 0;
-    std::function<int(std::span<const std::uint8_t>)> failure = [](auto) { return kInvalidPicture; };
+    std::function<bool(std::span<const std::uint8_t>)> tooLarge = [](auto) { return false; };
 
     IconPngDecoder decoder() {
         return [this](std::span<const std::uint8_t> stream) -> Picture {
             ++calls;
-            raiseError(failure(stream));
+            if (tooLarge(stream)) throw PictureTooLarge();
+            refusePicture("call " + std::to_string(calls));
         };
     }
 };
@@ -379,26 +401,27 @@ struct CountingDecoder {
 TEST(IconBound, ImageDataSharedByEveryEntryAreDecodedOnce) {
     const QByteArray icon = iconSharingOneImage(255, kPngSignature + QByteArray("broken"));
     CountingDecoder png;
-    EXPECT_EQ(errorNumberOf([&] { readIcon(bytesOf(icon), png.decoder()); }), kInvalidPicture);
+    EXPECT_EQ(refusalOf([&] { readIcon(bytesOf(icon), png.decoder()); }), "call 1");
     EXPECT_EQ(png.calls, 1);
 }
 
+// The first failure is the one thrown again, reason and all.
 TEST(IconBound, NoImageIsTriedAfterThreeHaveFailed) {
     const QByteArray icon = iconOfEntries(
         255, [](int i) { return kPngSignature + QByteArray::number(i).rightJustified(4, '0'); });
     CountingDecoder png;
-    EXPECT_EQ(errorNumberOf([&] { readIcon(bytesOf(icon), png.decoder()); }), kInvalidPicture);
+    EXPECT_EQ(refusalOf([&] { readIcon(bytesOf(icon), png.decoder()); }), "call 1");
     EXPECT_EQ(png.calls, 3);
 }
 
-// The richest image's failure is the one that counts: a genuine image too large to hold stays 7.
+// The richest image's failure is the one that counts: a genuine image too large to hold stays so.
 TEST(IconBound, TheRichestImagesFailureIsRaised) {
     const QByteArray icon = iconFile({{16, 32, kPngSignature + "small"}, {0, 32, kPngSignature + "richest"}});
     CountingDecoder png;
-    png.failure = [](std::span<const std::uint8_t> stream) {
-        return stream.size() == std::size_t(kPngSignature.size()) + 7 ? kOutOfMemory : kInvalidPicture;
+    png.tooLarge = [](std::span<const std::uint8_t> stream) {
+        return stream.size() == std::size_t(kPngSignature.size()) + 7;
     };
-    EXPECT_EQ(errorNumberOf([&] { readIcon(bytesOf(icon), png.decoder()); }), kOutOfMemory);
+    EXPECT_EQ(refusalOf([&] { readIcon(bytesOf(icon), png.decoder()); }), kTooLargeToHold);
     EXPECT_EQ(png.calls, 2);
 }
 

@@ -200,13 +200,16 @@ TEST(MetafileDeviceUnitsTest, AMetafileThatNamesNoSizeAndDrawsNothingOrTooMuchIs
         const char* name;
         MetafileWriter writer;
         int error;
+        const char* reason;  // the runtime's description says all of out of memory
     };
     const std::vector<Case> cases = {
-        {"no drawing", MetafileWriter::plain().record(kSetBkMode, {1}), kInvalidPicture},
+        {"no drawing", MetafileWriter::plain().record(kSetBkMode, {1}), kInvalidPicture,
+         "metarchivo de tamaño 0"},
         {"only above and to the left of the origin",
-         MetafileWriter::plain().record(kRectangle, {-5, -5, -40, -40}), kInvalidPicture},
+         MetafileWriter::plain().record(kRectangle, {-5, -5, -40, -40}), kInvalidPicture,
+         "metarchivo de tamaño 0"},
         {"a line to (32767, 32767), 2^30 pixels", MetafileWriter::plain().record(kLineTo, {32767, 32767}),
-         kOutOfMemory},
+         kOutOfMemory, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -215,6 +218,7 @@ TEST(MetafileDeviceUnitsTest, AMetafileThatNamesNoSizeAndDrawsNothingOrTooMuchIs
             ADD_FAILURE() << "a picture";
         } catch (const RuntimeError& error) {
             EXPECT_EQ(error.number, c.error);
+            EXPECT_EQ(error.reason, c.reason);
         }
     }
 }

@@ -267,6 +267,7 @@ TEST(MetafileFrame, TheSizeIsTheBoxOrFirstWindowRoundedHalfToEven) {
                 ADD_FAILURE() << "taken for a picture";
             } catch (const RuntimeError& error) {
                 EXPECT_EQ(error.number, kInvalidPicture);
+                EXPECT_FALSE(error.reason.empty());
             }
             continue;
         }

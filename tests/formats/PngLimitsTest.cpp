@@ -5,7 +5,9 @@
 #include <cstdint>
 
 #include "formats/PngReader.h"
+#include "pictures/CodecErrors.h"
 #include "runtime/RuntimeError.h"
+#include "support/CodecRefusal.h"
 #include "support/ErrorNumberOf.h"
 #include "support/PeakMemory.h"
 #include "support/PngBytes.h"
@@ -55,7 +57,8 @@ struct Timed {
 
 Timed decodeTimed(const PngByteVector& file) {
     const auto start = std::chrono::steady_clock::now();
-    const PeakOutcome outcome = peakOf([&] { return errorNumberOf([&] { decodePng(file); }); });
+    const PeakOutcome outcome =
+        peakOf([&] { return errorNumberOf([&] { withPictureErrors([&] { decodePng(file); }); }); });
     return {outcome, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count()};
 }
 
@@ -71,6 +74,8 @@ TEST(PngLimitsTest, AMegabyteOfZerosClaimingAGigabyteOfPixelsIsRefusedAtOnce) {
     ASSERT_LT(file.size(), std::size_t{1} << 20);
     const Timed decode = decodeTimed(file);
     EXPECT_EQ(decode.outcome.errorNumber, kInvalidPicture);
+    EXPECT_EQ(refusalOf([&] { decodePng(file); }),
+              "datos de imagen PNG que crecerían más de 500 veces al inflarse");
     EXPECT_LT(decode.seconds, kLooseSeconds);
     EXPECT_GE(decode.outcome.riseBytes, 0);
     EXPECT_LT(decode.outcome.riseBytes, kSmallBuffers);

@@ -9,6 +9,7 @@
 
 #include "pictures/PictureLoader.h"
 #include "runtime/RuntimeError.h"
+#include "support/CodecRefusal.h"
 #include "support/ErrorNumberOf.h"
 #include "support/PngBytes.h"
 
@@ -284,10 +285,15 @@ PngByteVector cut(PngByteVector file, std::size_t removed) {
 struct Malformed {
     const char* name;
     PngByteVector file;
-    bool refused;
+    // How the reason of a refusal starts: the step that failed, then libpng's own words; nullptr when the
+    // file is taken.
+    const char* refusal;
 };
 
 void PrintTo(const Malformed& malformed, std::ostream* os) { *os << malformed.name; }
+
+constexpr const char* kHeaderRefusal = "cabecera PNG ilegible (libpng: ";
+constexpr const char* kDataRefusal = "datos de imagen PNG dañados o cortados (libpng: ";
 
 const Malformed kMalformed[] = {
     {"image data cut in half",
@@ -296,16 +302,16 @@ const Malformed kMalformed[] = {
          return pngFile(smallRgb(),
                         PngByteVector(data.begin(), data.begin() + std::ptrdiff_t(data.size() / 2)));
      }(),
-     true},
-    {"the file cut inside the image data", cut(pngFile(smallRgb()), 20), true},
-    {"the end chunk's check sum missing", cut(pngFile(smallRgb()), 4), false},
-    {"a wrong check sum on the header", spoiledCheckSum(pngFile(smallRgb()), "IHDR"), true},
-    {"a wrong check sum on the image data", spoiledCheckSum(pngFile(smallRgb()), "IDAT"), true},
+     kDataRefusal},
+    {"the file cut inside the image data", cut(pngFile(smallRgb()), 20), kDataRefusal},
+    {"the end chunk's check sum missing", cut(pngFile(smallRgb()), 4), nullptr},
+    {"a wrong check sum on the header", spoiledCheckSum(pngFile(smallRgb()), "IHDR"), kHeaderRefusal},
+    {"a wrong check sum on the image data", spoiledCheckSum(pngFile(smallRgb()), "IDAT"), kDataRefusal},
     {"a wrong check sum on a text chunk",
-     spoiledCheckSum(withChunkBeforeData(smallRgb(), "tEXt", {'a', 0, 'b'}), "tEXt"), false},
-    {"an unknown critical chunk", withChunkBeforeData(smallRgb(), "ABCD", {1, 2}), true},
-    {"an unknown ancillary chunk", withChunkBeforeData(smallRgb(), "abCD", {1, 2}), false},
-    {"a palette picture without a palette", pngFile(row(8, kPngPalette, {0, 0})), true},
+     spoiledCheckSum(withChunkBeforeData(smallRgb(), "tEXt", {'a', 0, 'b'}), "tEXt"), nullptr},
+    {"an unknown critical chunk", withChunkBeforeData(smallRgb(), "ABCD", {1, 2}), kHeaderRefusal},
+    {"an unknown ancillary chunk", withChunkBeforeData(smallRgb(), "abCD", {1, 2}), nullptr},
+    {"a palette picture without a palette", pngFile(row(8, kPngPalette, {0, 0})), kHeaderRefusal},
     {"a header of width 0",
      [] {
          PngByteVector file = pngSignature();
@@ -315,31 +321,38 @@ const Malformed kMalformed[] = {
          file.insert(file.end(), rest.begin(), rest.end());
          return file;
      }(),
-     true},
-    {"16 bits in a palette picture", pngFile(withPalette(row(16, kPngPalette, {0}), {kRed})), true},
+     kHeaderRefusal},
+    {"16 bits in a palette picture", pngFile(withPalette(row(16, kPngPalette, {0}), {kRed})), kHeaderRefusal},
     {"bytes after the end chunk",
      [] {
          PngByteVector file = pngFile(smallRgb());
          file.insert(file.end(), {1, 2, 3});
          return file;
      }(),
-     false},
+     nullptr},
     {"image data inflating to fewer rows than the header claims",
      [] {
          PngPicture taller = smallRgb();
          taller.height = 2;
          return pngFile(taller, deflated(pngRawData(smallRgb())));
      }(),
-     true},
+     kDataRefusal},
 };
 
 class PngMalformed : public testing::TestWithParam<Malformed> {};
 
-TEST_P(PngMalformed, IsRefusedAsAnInvalidPictureOrTakenAsQtsReaderDid) {
+TEST_P(PngMalformed, IsRefusedSayingWhereOrTakenAsQtsReaderDid) {
     const PngByteVector& file = GetParam().file;
-    const int number = errorNumberOf([&] { decodePng(file); });
-    EXPECT_EQ(number, GetParam().refused ? kInvalidPicture : 0);
-    EXPECT_EQ(QImage::fromData(bytesOf(file), "PNG").isNull(), GetParam().refused) << "Qt's reader differs";
+    const std::string refusal = refusalOf([&] { decodePng(file); });
+    const bool refused = GetParam().refusal != nullptr;
+    if (refused) {
+        const std::string start = GetParam().refusal;
+        EXPECT_TRUE(refusal.starts_with(start) && refusal.ends_with(")") && refusal.size() > start.size() + 1)
+            << refusal;
+    } else {
+        EXPECT_EQ(refusal, "");
+    }
+    EXPECT_EQ(QImage::fromData(bytesOf(file), "PNG").isNull(), refused) << "Qt's reader differs";
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, PngMalformed, testing::ValuesIn(kMalformed));

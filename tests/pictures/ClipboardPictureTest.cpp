@@ -80,15 +80,24 @@ TEST(ClipboardPicture, AnOfferThatCannotBeTakenIsAnError) {
         const char* what;
         std::vector<std::pair<QString, QByteArray>> formats;
         int number;
+        const char* reason;  // nullptr: not looked at
     } cases[] = {
-        {"a picture listed and not handed over", {{"image/png", {}}}, kCannotOpenClipboard},
-        {"bytes that are no picture", {{"image/bmp", "BM no es una imagen"}}, kInvalidPicture},
-        {"a picture wider than the guard lets in", {{"image/png", fileOf(tooWide, "PNG")}}, kOutOfMemory},
+        {"a picture listed and not handed over", {{"image/png", {}}}, kCannotOpenClipboard, nullptr},
+        // The BMP reader takes "mage", bytes 14 to 17, for the size of the header that follows.
+        {"bytes that are no picture",
+         {{"image/bmp", "BM no es una imagen"}},
+         kInvalidPicture,
+         "cabecera BMP de 1701273965 bytes desconocida"},
+        {"a picture wider than the guard lets in", {{"image/png", fileOf(tooWide, "PNG")}}, kOutOfMemory, ""},
     };
     QtClipboard clipboard;
     for (const auto& c : cases) {
         offer(c.formats);
-        EXPECT_EQ(errorNumberOf([&] { pictureOnClipboard(clipboard); }), c.number) << c.what;
+        const RuntimeError failure = failureOf([&] { pictureOnClipboard(clipboard); });
+        EXPECT_EQ(failure.number, c.number) << c.what;
+        if (c.reason != nullptr) {
+            EXPECT_EQ(failure.reason, c.reason) << c.what;
+        }
     }
     clipboard.setImage(tooWide);
     EXPECT_EQ(errorNumberOf([&] { pictureOnClipboard(clipboard); }), kOutOfMemory)

@@ -12,6 +12,7 @@
 
 #include "formats/ImageBridge.h"
 #include "pictures/PictureLoader.h"
+#include "support/CodecRefusal.h"
 #include "support/ErrorNumberOf.h"
 #include "support/JpegBytes.h"
 
@@ -121,14 +122,19 @@ TEST(JpegStripes, TurnThePhotoByItsExifOrientation) {
     EXPECT_EQ(imageView(opened), imageView(readPicture(bytes)));
 }
 
-TEST(JpegStripes, AHeaderThatLibjpegRefusesIsAnInvalidPicture) {
+// The reason is libjpeg's message for the precision (JERR_BAD_PRECISION in its jerror.h).
+TEST(JpegStripes, AHeaderThatLibjpegRefusesIsRefusedInLibjpegsWords) {
     QByteArray bytes = jpegOf({});
     const qsizetype frame = bytes.indexOf("\xFF\xC0");
     ASSERT_GT(frame, 0);
     bytes[frame + 4] = 12;  // 12 bits a sample: not what this libjpeg decodes
     QTemporaryDir folder;
     const QString path = written(folder, "rota.jpg", bytes);
-    EXPECT_EQ(errorNumberOf([&] { decodeJpegInStripes(PictureFile(path), 2); }), kInvalidPicture);
+    const std::string reason = "JPEG ilegible (libjpeg: Unsupported JPEG data precision 12)";
+    EXPECT_EQ(refusalOf([&] { decodeJpegInStripes(PictureFile(path), 2); }), reason);
+    const RuntimeError opened = failureOf([&] { loadPicture(path); });
+    EXPECT_EQ(opened.number, kInvalidPicture);
+    EXPECT_EQ(opened.reason, reason);
 }
 
 // Worked by hand: the row groups are counted, shared out as evenly as whole groups allow, and a stripe

@@ -165,33 +165,41 @@ TEST_F(PictureLoaderTest, AFileWithoutReadPermissionIsAPathFileAccessError) {
 struct NotAPicture {
     const char* name;
     QByteArray bytes;
+    // How the reason starts: whole where it is ours, up to the library's own words where they follow.
+    const char* reason;
 };
 
 void PrintTo(const NotAPicture& c, std::ostream* os) { *os << c.name; }
 
+constexpr const char* kUnknown = "no empieza como ningún formato de imagen conocido";
+
 const NotAPicture kNotPictures[] = {
-    {"an empty file", QByteArray()},
-    {"a text file", QByteArray("Lumbra pinta.\n")},
-    {"a PPM, which Qt reads and Lumbra does not", QByteArray("P6 1 1 255\n\xFF\0\0", 14)},
+    {"an empty file", QByteArray(), kUnknown},
+    {"a text file", QByteArray("Lumbra pinta.\n"), kUnknown},
+    {"a PPM, which Qt reads and Lumbra does not", QByteArray("P6 1 1 255\n\xFF\0\0", 14), kUnknown},
     {"an XPM, which Qt reads and Lumbra does not",
-     QByteArray("/* XPM */\nstatic char* x[] = {\"1 1 1 1\", \"a c #FF0000\", \"a\"};\n")},
-    {"the start of a JPEG", QByteArray("\xFF\xD8\xFF\xE0\0\x10JFIF", 10)},
-    {"the signature of a PNG", QByteArray("\x89PNG\r\n\x1A\n", 8)},
-    {"the header of a GIF", QByteArray("GIF89a\1\0\1\0\0\0\0", 13)},
-    {"the header of an icon", QByteArray("\0\0\1\0\1\0", 6)},
-    {"the signature of a BMP", QByteArray("BM")},
+     QByteArray("/* XPM */\nstatic char* x[] = {\"1 1 1 1\", \"a c #FF0000\", \"a\"};\n"), kUnknown},
+    {"the start of a JPEG", QByteArray("\xFF\xD8\xFF\xE0\0\x10JFIF", 10), "JPEG ilegible (libjpeg: "},
+    {"the signature of a PNG", QByteArray("\x89PNG\r\n\x1A\n", 8),
+     "cabecera PNG ilegible (libpng: file cut short)"},
+    {"the header of a GIF", QByteArray("GIF89a\1\0\1\0\0\0\0", 13),
+     "el lector de Qt no pudo leer la imagen (Qt: "},
+    {"the header of an icon", QByteArray("\0\0\1\0\1\0", 6), "directorio de icono más largo que el archivo"},
+    {"the signature of a BMP", QByteArray("BM"), "BMP cortado antes de su cabecera"},
 };
 
 class PictureLoaderNotAPicture : public testing::TestWithParam<NotAPicture> {};
 
-TEST_P(PictureLoaderNotAPicture, IsAnInvalidPicture) {
+TEST_P(PictureLoaderNotAPicture, IsAnInvalidPictureThatSaysWhy) {
     QTemporaryDir folder;
     const QString path = folder.filePath("picture.bmp");
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(GetParam().bytes);
     file.close();
-    EXPECT_EQ(errorNumberOf([&] { loadPicture(path); }), kInvalidPicture);
+    const RuntimeError failure = failureOf([&] { loadPicture(path); });
+    EXPECT_EQ(failure.number, kInvalidPicture);
+    EXPECT_TRUE(failure.reason.starts_with(GetParam().reason)) << failure.reason;
 }
 
 INSTANTIATE_TEST_SUITE_P(Contents, PictureLoaderNotAPicture, testing::ValuesIn(kNotPictures));

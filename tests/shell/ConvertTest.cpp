@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "shell/ProgramRun.h"
+#include "support/BmpBytes.h"
 #include "support/JpegQuality.h"
 #include "support/QtPrinters.h"
 #include "support/SaveTargets.h"
@@ -171,9 +172,19 @@ TEST_F(Convert, ReadsANameWhoseBytesAreNotUtf8AndShowsThemAsReplacementsInItsLin
         << refused.errors.toStdString();
 }
 
-// The whole line: the reason the system gave follows the number's description in brackets, and a failure
-// with no reason of its own ends at the description.
-TEST_F(Convert, AFailureLineEndsWithTheReasonTheSystemGave) {
+void writeFile(const QString& path, const ByteVector& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+}
+
+// The whole line: the reason the system or the picture's reader gave follows the number's description in
+// brackets, and a failure with no reason of its own ends at the description.
+TEST_F(Convert, AFailureLineEndsWithTheReasonGivenForIt) {
+    writeFile(path("corta.bmp"), {'B', 'M', 0x4E, 0, 0, 0});  // cut inside the file header
+    // RLE data that end the picture at once: a picture of 70000 x 1, wider than Lumbra holds.
+    writeFile(path("ancha.bmp"),
+              BmpFile{.width = 70000, .bitsPerPixel = 8, .compression = 1, .pixels = {0, 1}}.bytes());
     struct Case {
         QStringList arguments;
         QString line;
@@ -186,7 +197,13 @@ TEST_F(Convert, AFailureLineEndsWithTheReasonTheSystemGave) {
          "lumbra: " + folder.path() +
              ": error 75: Error de acceso a la ruta o el archivo (Es una carpeta, no un archivo)\n"},
         {{"--convert", path("texto.bmp"), path("a.bmp")},
-         "lumbra: " + path("texto.bmp") + ": error 481: Imagen no válida\n"},
+         "lumbra: " + path("texto.bmp") +
+             ": error 481: Imagen no válida (no empieza como ningún formato de imagen conocido)\n"},
+        {{"--convert", path("corta.bmp"), path("a.bmp")},
+         "lumbra: " + path("corta.bmp") +
+             ": error 481: Imagen no válida (BMP cortado antes de su cabecera)\n"},
+        {{"--convert", path("ancha.bmp"), path("a.bmp")},
+         "lumbra: " + path("ancha.bmp") + ": error 7: Memoria insuficiente\n"},
     };
     for (const Case& c : cases) {
         const Finished run = lumbra(c.arguments);

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "formats/BmpReader.h"
+#include "formats/FormatError.h"
 #include "formats/SizeGuard.h"
-#include "runtime/RuntimeError.h"
 
 namespace lumbra::metafile {
 
@@ -18,7 +18,9 @@ std::optional<Surface> decodeDib(std::span<const std::uint8_t> dib) {
     file.insert(file.end(), dib.begin(), dib.end());
     try {
         return readBmp(file);
-    } catch (const RuntimeError&) {
+    } catch (const FormatError&) {
+        return std::nullopt;
+    } catch (const PictureTooLarge&) {
         return std::nullopt;
     }
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "formats/FormatError.h"
 #include "formats/SizeGuard.h"
 #include "formats/metafile/DeviceContext.h"
 #include "formats/metafile/DrawnExtent.h"
@@ -37,7 +38,7 @@ ModeUnit unitOf(int mode) {
 
 Frame sized(double width, double height, RealPoint origin, RealPoint extent) {
     const double w = std::nearbyint(std::abs(width)), h = std::nearbyint(std::abs(height));
-    if (w < 1 || h < 1) raiseError(kInvalidPicture);
+    if (w < 1 || h < 1) refusePicture("metarchivo de tamaño 0");
     guardPictureSize(std::int64_t(std::min(w, 1e9)), std::int64_t(std::min(h, 1e9)));
     return {int(w), int(h), origin, extent};
 }
@@ -47,7 +48,7 @@ Frame sized(double width, double height, RealPoint origin, RealPoint extent) {
 Frame frameOf(const Metafile& metafile) {
     if (metafile.placeable) {
         const PlaceableBox& box = metafile.box;
-        if (box.unitsPerInch == 0) raiseError(kInvalidPicture);
+        if (box.unitsPerInch == 0) refusePicture("cabecera ajustable con 0 unidades por pulgada");
         const double width = double(box.right) - box.left, height = double(box.bottom) - box.top;
         const double perUnit = kPixelsPerInch / box.unitsPerInch;
         return sized(width * perUnit, height * perUnit, {double(box.left), double(box.top)}, {width, height});

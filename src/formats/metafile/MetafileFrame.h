@@ -21,8 +21,8 @@ struct Frame {
     RealPoint windowExtent;
 };
 
-// Raises 481 when the size comes to 0 (a box or window of size 0, or a metafile without either that draws
-// nothing to the right of and below the origin), 7 when it is beyond the size guard.
+// Throws a FormatError when the size comes to 0 (a box or window of size 0, or a metafile without either
+// that draws nothing to the right of and below the origin), PictureTooLarge when it is beyond the size guard.
 Frame frameOf(const Metafile& metafile);
 
 }  // namespace lumbra::metafile

@@ -12,8 +12,8 @@ namespace lumbra::metafile {
 bool isMetafileContent(std::span<const std::uint8_t> bytes);
 
 // A picture that keeps the metafile and plays it, within its budget, where it is composed (see
-// MetafileFrame.h for its size). Raises 481 for a metafile whose headers are malformed or that names no size,
-// 7 for a size beyond the size guard.
+// MetafileFrame.h for its size). Throws a FormatError for a metafile whose headers are malformed or that
+// names no size, PictureTooLarge for a size beyond the size guard.
 Picture metafilePicture(const QByteArray& bytes);
 
 }  // namespace lumbra::metafile

@@ -1,6 +1,6 @@
 #include "formats/metafile/MetafileReader.h"
 
-#include "runtime/RuntimeError.h"
+#include "formats/FormatError.h"
 
 namespace lumbra::metafile {
 namespace {
@@ -34,14 +34,15 @@ Metafile readMetafile(std::span<const std::uint8_t> bytes) {
     Metafile metafile;
     std::size_t at = 0;
     if (isPlaceable(bytes)) {
-        if (bytes.size() < kPlaceableBytes) raiseError(kInvalidPicture);
+        if (bytes.size() < kPlaceableBytes)
+            refusePicture("metarchivo cortado dentro de su cabecera ajustable");
         metafile.placeable = true;
         const Params head(bytes.subspan(6, 10));
         metafile.box = {head.signedWord(0), head.signedWord(1), head.signedWord(2), head.signedWord(3),
                         head.word(4)};
         at = kPlaceableBytes;
     }
-    if (!isHeaderAt(bytes, at)) raiseError(kInvalidPicture);
+    if (!isHeaderAt(bytes, at)) refusePicture("falta la cabecera del metarchivo");
     metafile.objectCount = int(le16(bytes, at + 10));
     metafile.records = bytes.subspan(at + kHeaderBytes);
     bool anyRecord = false;
@@ -49,7 +50,7 @@ Metafile readMetafile(std::span<const std::uint8_t> bytes) {
         anyRecord = true;
         return false;
     });
-    if (!anyRecord) raiseError(kInvalidPicture);
+    if (!anyRecord) refusePicture("metarchivo sin registros");
     return metafile;
 }
 

@@ -60,7 +60,8 @@ struct Metafile {
 // 2, header size 9 words, version 0x100 or 0x300).
 bool isMetafile(std::span<const std::uint8_t> bytes);
 
-// Reads and checks the headers. Raises 481 when they are not a metafile's or no record follows them.
+// Reads and checks the headers. Throws a FormatError when they are not a metafile's or no record follows
+// them.
 Metafile readMetafile(std::span<const std::uint8_t> bytes);
 
 template <class Visit>
