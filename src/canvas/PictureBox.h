@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <optional>
 
+#include "canvas/CanvasOverlay.h"
 #include "raster/Picture.h"
 #include "raster/ReducedView.h"
 #include "raster/ShapeCall.h"
@@ -88,7 +89,7 @@ public:
                      LineShape shape = LineShape::Segment);
     void previewCircle(float x, float y, float radius, std::optional<Colour> colour = std::nullopt);
     void clearPreview();
-    const std::optional<ShapeCall>& preview() const { return preview_; }
+    const std::optional<ShapeCall>& preview() const { return overlay_.preview(); }
 
     // A first look at a picture still being read: its top left corner, shown over the image until
     // cleared, and never part of the image. It shows where the picture will stand once the canvas stands
@@ -96,7 +97,7 @@ public:
     // falls outside the canvas as it stands now is not shown.
     void showFirstLook(const QImage& corner, QPointF landing);
     void clearFirstLook();
-    const QImage& firstLook() const { return firstLook_; }
+    const QImage& firstLook() const { return overlay_.firstLook(); }
 
     // The zoom: a view only. The image, the drawing coordinates, the place and size in twips are the
     // canvas's own at every level; on the screen the canvas shows each pixel at the level's size, and its
@@ -164,8 +165,6 @@ private:
     void draw(const ShapeCall& call);
     bool stepThroughHistory(bool (UndoHistory::*step)(Surface&, CanvasContent&));
     void place();
-    void showPreview(std::optional<ShapeCall> call);
-    void repaintReach(const std::optional<ShapeCall>& call);
     void paintImagePart(QPainter& painter, const QRect& part);
     void paintReducedPart(QPainter& painter, const QRect& part);
     QPointF canvasPixelAt(const QMouseEvent& event, NativePointer::Kind kind) const;
@@ -181,9 +180,7 @@ private:
     UndoHistory history_;
     float leftTwips_ = 0;
     float topTwips_ = 0;
-    std::optional<ShapeCall> preview_;
-    QImage firstLook_;
-    QPoint firstLookShift_;
+    CanvasOverlay overlay_;
     ZoomLevel zoom_;
     bool fitted_ = false;
     ReducedView reduced_;
