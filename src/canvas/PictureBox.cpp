@@ -152,6 +152,13 @@ bool PictureBox::playOnBackground(CanvasContent& content) const {
     return true;
 }
 
+const Surface* PictureBox::playedPixels(const Picture& picture, std::uint32_t background) const {
+    const bool played = picture.isRecording() && picture.recording() == content_.picture.recording() &&
+                        !content_.played.isEmpty();
+    if (!played || (content_.playedOn & 0xFFFFFFu) != (background & 0xFFFFFFu)) return nullptr;
+    return &content_.played.pixels();
+}
+
 void PictureBox::restorePicture() {
     drawable();
     playOnBackground(content_);

@@ -57,6 +57,10 @@ public:
     }
     // Whether the image is still the picture's own pixels (for a recording, the pixels it played).
     bool sharesPicturePixels() const { return content_.sharesPicture; }
+    // The pixels that the canvas played its picture into, when the picture is the recording `picture`
+    // holds and it played on `background` (0xRRGGBB); null otherwise. Whoever needs that recording on that
+    // background takes these rather than play it again.
+    const Surface* playedPixels(const Picture& picture, std::uint32_t background) const;
     // Erases the drawing, keeping the picture on the background colour.
     void cls();
 

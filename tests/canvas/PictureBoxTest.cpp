@@ -63,22 +63,18 @@ TEST_F(PictureBoxTest, AnOpaquePictureIsTheImageUntilTheFirstDrawingCopiesItOnce
     EXPECT_TRUE(sameImage(canvas.image(), picture.pixels())) << "Cls restores the picture exactly";
 }
 
-// A recording that inverts its top row, so that what it leaves depends on what it was played on, and
-// counts its plays.
-class CountedRecording : public PictureRecording {
-public:
-    void play(Surface& target) const override {
-        ++plays;
+// A recording that inverts its top row, so that what it leaves depends on what it was played on.
+class TopRowInversion : public PictureRecording {
+    void playOnto(Surface& target) const override {
         for (int x = 0; x < target.width(); ++x) target.setPixel(x, 0, target.pixel(x, 0) ^ 0xFFFFFFu);
     }
-    mutable int plays = 0;
 };
 
 TEST_F(PictureBoxTest, ARecordingPlaysOnceAndErasingRestoresWhatItLeftWithoutPlayingIt) {
-    const auto recording = std::make_shared<CountedRecording>();
+    const auto recording = std::make_shared<TopRowInversion>();
     canvas.setBackColor(Colour(0x0000FF));  // red, as the program writes colours
     canvas.setPicture(Picture(recording, 6, 4));
-    ASSERT_EQ(recording->plays, 1);
+    ASSERT_EQ(recording->plays(), 1);
     EXPECT_EQ(canvas.image().pixel(0, 0) & 0xFFFFFFu, 0x00FFFFu) << "inverted red: it met the background";
     EXPECT_EQ(canvas.image().pixel(0, 1) & 0xFFFFFFu, 0xFF0000u);
     EXPECT_TRUE(canvas.sharesPicturePixels()) << "the played pixels are the image until drawn on";
@@ -92,10 +88,10 @@ TEST_F(PictureBoxTest, ARecordingPlaysOnceAndErasingRestoresWhatItLeftWithoutPla
     canvas.undo();
     canvas.redo();
     canvas.setBackColor(Colour(0x0000FF));
-    EXPECT_EQ(recording->plays, 1) << "erasing, undoing and the same background never play it again";
+    EXPECT_EQ(recording->plays(), 1) << "erasing, undoing and the same background never play it again";
 
     canvas.setBackColor(Colour(0x00FF00));
-    EXPECT_EQ(recording->plays, 2) << "another background: played on it";
+    EXPECT_EQ(recording->plays(), 2) << "another background: played on it";
     EXPECT_EQ(canvas.image().pixel(0, 0) & 0xFFFFFFu, 0xFF00FFu);
     EXPECT_EQ(canvas.image().pixel(0, 1) & 0xFFFFFFu, 0x00FF00u);
 }

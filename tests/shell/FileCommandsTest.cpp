@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +15,7 @@
 #include "support/CanvasExpectations.h"
 #include "support/JpegQuality.h"
 #include "support/MainWindowFixture.h"
+#include "support/MetafileWriter.h"
 #include "support/SaveTargets.h"
 
 namespace lumbra {
@@ -245,6 +248,80 @@ TEST_F(FileCommands, PasteFromLoadsTheFileIntoTheCanvasAndPutsItsPictureOnTheCli
     ASSERT_EQ(desktop.clipboard.image.size(), QSize(50, 40));
     EXPECT_EQ(desktop.clipboard.image.pixel(0, 0) & 0xFFFFFFu, 0xFF0000u);
     EXPECT_EQ(desktop.clipboard.clears, 2);
+    EXPECT_TRUE(desktop.messages.calls.empty());
+}
+
+// How often a file is opened from now on, as the system tells it. Each open is followed by its close, so
+// that no two events in a row are alike (the system would merge them).
+class OpenCount {
+public:
+    explicit OpenCount(const QString& path) : events_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        watching_ = events_ >= 0 &&
+                    inotify_add_watch(events_, QFile::encodeName(path).constData(), IN_OPEN | IN_CLOSE) >= 0;
+    }
+    ~OpenCount() {
+        if (events_ >= 0) ::close(events_);
+    }
+    bool watching() const { return watching_; }
+    // The opens since the last call, read from what the system queued as they happened.
+    int opens() {
+        int count = 0;
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t got; (got = ::read(events_, buffer, sizeof buffer)) > 0;)
+            for (ssize_t at = 0; at < got;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                if (event->mask & IN_OPEN) ++count;
+                at += ssize_t(sizeof(inotify_event) + event->len);
+            }
+        return count;
+    }
+
+private:
+    int events_;
+    bool watching_ = false;
+};
+
+// A metafile is read once and played once: the canvas plays it on its background, and the clipboard,
+// which takes the metafile as it draws on white, takes those pixels when that background is white. On
+// another background it is played once more, on white, for the clipboard.
+TEST_F(FileCommands, PasteFromReadsAMetafileOnceAndPlaysItOnceOnWhite) {
+    constexpr std::uint16_t kCreateBrushIndirect = 0x02FC, kSelectObject = 0x012D, kRectangle = 0x041B;
+    const QByteArray metafile = MetafileWriter::placeable(40, 20)
+                                    .record(kCreateBrushIndirect, {0, 0x00FF, 0, 0})  // solid red
+                                    .record(kSelectObject, {0})
+                                    .record(kRectangle, {15, 35, 5, 5})  // bottom, right, top, left
+                                    .bytes();
+    const QString path = folder.filePath(QStringLiteral("dibujo.wmf"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(metafile);
+    }
+    const struct {
+        Colour background;  // as the program writes colours, red in the low byte
+        std::uint32_t canvasCorner;
+        long plays;
+    } cases[] = {
+        {Colour(0xFFFFFF), 0xFFFFFF, 1},
+        {Colour(0x00FF00), 0x00FF00, 2},
+    };
+    for (const auto& c : cases) {
+        form->Picture2->setBackColor(c.background);
+        OpenCount count(path);
+        ASSERT_TRUE(count.watching());
+        choose(path);
+        form->MnuPegardesde->trigger();
+        EXPECT_EQ(count.opens(), 1) << "the file is read once";
+        ASSERT_TRUE(form->Picture2->picture().isRecording());
+        EXPECT_EQ(form->Picture2->picture().recording()->plays(), c.plays);
+        const Surface& canvas = form->Picture2->image();
+        ASSERT_EQ(canvas.width(), 40);
+        EXPECT_EQ(canvas.pixel(0, 0) & 0xFFFFFFu, c.canvasCorner);
+        EXPECT_EQ(canvas.pixel(10, 10) & 0xFFFFFFu, 0xFF0000u);
+        ASSERT_EQ(desktop.clipboard.image.size(), QSize(40, 20));
+        EXPECT_EQ(desktop.clipboard.image.pixel(0, 0) & 0xFFFFFFu, 0xFFFFFFu) << "drawn on white";
+        EXPECT_EQ(desktop.clipboard.image.pixel(10, 10) & 0xFFFFFFu, 0xFF0000u);
+    }
     EXPECT_TRUE(desktop.messages.calls.empty());
 }
 
