@@ -54,11 +54,11 @@ void CanvasOverlay::repaintFirstLook() const {
     repaint_({0, 0, firstLook_.width(), firstLook_.height()}, firstLookShift_);
 }
 
-void CanvasOverlay::paintPixels(QPainter& painter, const Surface& image, const QRect& pixels,
+void CanvasOverlay::paintPixels(QPainter& painter, const Surface& surface, const QRect& pixels,
                                 const QRect& target) const {
     if (!reaches(preview_, pixels)) {
         // The image is shown straight from the surface's pixels.
-        painter.drawImage(target, imageView(image), pixels);
+        painter.drawImage(target, imageView(surface), pixels);
         return;
     }
     // The preview is drawn on a copy of the part it covers, from an even corner (see ShapeCall::drawOn),
@@ -66,7 +66,7 @@ void CanvasOverlay::paintPixels(QPainter& painter, const Surface& image, const Q
     const QPoint corner(pixels.left() & ~1, pixels.top() & ~1);
     Surface copy = Surface::unfilled(pixels.right() + 1 - corner.x(), pixels.bottom() + 1 - corner.y());
     for (int y = 0; y < copy.height(); ++y)
-        std::copy_n(image.bits() + std::size_t(corner.y() + y) * std::size_t(image.width()) + corner.x(),
+        std::copy_n(surface.bits() + std::size_t(corner.y() + y) * std::size_t(surface.width()) + corner.x(),
                     copy.width(), copy.bits() + std::size_t(y) * std::size_t(copy.width()));
     preview_->drawOn(copy, corner.x(), corner.y());
     painter.drawImage(target, imageView(copy), pixels.translated(-corner));

@@ -35,9 +35,10 @@ public:
     void clearFirstLook();
     const QImage& firstLook() const { return firstLook_; }
 
-    // Paints the image pixels `pixels` at `target`, a block of the level's size each, with the preview
-    // over them.
-    void paintPixels(QPainter& painter, const Surface& image, const QRect& pixels, const QRect& target) const;
+    // Paints the pixels `pixels` of the canvas's surface at `target`, a block of the level's size each, with
+    // the preview over them.
+    void paintPixels(QPainter& painter, const Surface& surface, const QRect& pixels,
+                     const QRect& target) const;
     // Paints a tile of the reduced view, whose top left pixel is the view's pixel `origin`, at `at`, with
     // the preview over it as the same call at the level's size.
     void paintTile(QPainter& painter, const Surface& tile, QPoint origin, QPoint at, ZoomLevel zoom) const;

@@ -87,7 +87,7 @@ void PictureBox::setDrawWidth(int width) {
 void PictureBox::setPicture(Picture picture) {
     if (!autoSize_ || picture.isEmpty()) {
         // The canvas keeps its size; the old image goes to the history whole.
-        const Surface& shown = image();
+        const Surface& shown = surface();
         CanvasContent next;
         next.picture = std::move(picture);
         next.image = Surface::unfilled(shown.width(), shown.height());  // composed whole
@@ -181,7 +181,7 @@ void PictureBox::imageChangedWhole() {
 
 ZoomLevel PictureBox::fittingLevel() const {
     const QSize space = parentWidget() != nullptr ? parentWidget()->size() : size();
-    return ZoomLevel::fitting(image().width(), image().height(), space.width() - 2 * kBorder,
+    return ZoomLevel::fitting(surface().width(), surface().height(), space.width() - 2 * kBorder,
                               space.height() - 2 * kBorder);
 }
 
@@ -197,7 +197,7 @@ void PictureBox::zoomToFit() {
 }
 
 QSize PictureBox::shownSize() const {
-    const Surface& shown = image();
+    const Surface& shown = surface();
     if (shown.isEmpty()) return {};
     if (zoom_.magnifies()) return {int(zoom_.onScreen(shown.width())), int(zoom_.onScreen(shown.height()))};
     return {reducedLength(zoom_, shown.width()), reducedLength(zoom_, shown.height())};
@@ -221,7 +221,7 @@ QRect PictureBox::pixelsUnder(const QRect& shown) const {
     const int left = int(zoom_.pixelAt(screen.left())), top = int(zoom_.pixelAt(screen.top()));
     const int right = int(zoom_.pixelAt(screen.right())), bottom = int(zoom_.pixelAt(screen.bottom()));
     return QRect(QPoint(left, top), QPoint(right, bottom))
-        .intersected(QRect(0, 0, image().width(), image().height()));
+        .intersected(QRect(0, 0, surface().width(), surface().height()));
 }
 
 Surface& PictureBox::drawable() {
@@ -323,8 +323,8 @@ void PictureBox::place() {
     move(twipsToWholePixels(leftTwips_ * zoom_.factor()), twipsToWholePixels(topTwips_ * zoom_.factor()));
 }
 
-float PictureBox::widthTwips() const { return float(pixelsToTwips(image().width() + 2 * kBorder)); }
-float PictureBox::heightTwips() const { return float(pixelsToTwips(image().height() + 2 * kBorder)); }
+float PictureBox::widthTwips() const { return float(pixelsToTwips(surface().width() + 2 * kBorder)); }
+float PictureBox::heightTwips() const { return float(pixelsToTwips(surface().height() + 2 * kBorder)); }
 
 void PictureBox::setSizeTwips(float width, float height) {
     const int outerWidth = std::max(2 * kBorder, twipsToWholePixels(width));
@@ -358,7 +358,7 @@ void PictureBox::clearFirstLook() { overlay_.clearFirstLook(); }
 void PictureBox::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     paintPixelBorder(painter, rect(), palette().color(QPalette::WindowText));
-    if (image().isEmpty()) return;
+    if (surface().isEmpty()) return;
     // Only the exposed parts are drawn, each apart, so that two distant parts cost only their own pixels.
     const QRect drawingArea(QPoint(kBorder, kBorder), shownSize());
     for (const QRect& exposed : event->region()) {
@@ -378,7 +378,7 @@ void PictureBox::paintImagePart(QPainter& painter, const QRect& part) {
     const QRect pixels = pixelsUnder(part);
     if (pixels.isEmpty()) return;
     const QRect target = shownRect({pixels.x(), pixels.y(), pixels.width(), pixels.height()});
-    overlay_.paintPixels(painter, image(), pixels, target);
+    overlay_.paintPixels(painter, surface(), pixels, target);
 }
 
 // Below 1 the screen shows the averaged tiles of the reduced view.
@@ -388,7 +388,7 @@ void PictureBox::paintReducedPart(QPainter& painter, const QRect& part) {
     for (int row = screen.top() / kTile; row <= screen.bottom() / kTile; ++row)
         for (int column = screen.left() / kTile; column <= screen.right() / kTile; ++column) {
             const QPoint origin(column * kTile, row * kTile);
-            overlay_.paintTile(painter, reduced_.tile(image(), column, row), origin,
+            overlay_.paintTile(painter, reduced_.tile(surface(), column, row), origin,
                                origin + QPoint(kBorder, kBorder), zoom_);
         }
 }

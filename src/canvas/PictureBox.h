@@ -50,9 +50,9 @@ public:
     // Replaces the picture and discards the drawing; with auto-size the canvas takes the picture's size.
     void setPicture(Picture picture);
     const Picture& picture() const { return content_.picture; }
-    // The persistent image: picture plus drawing at the canvas's full size. Until something is drawn on an
-    // opaque picture of the canvas's size, the image is the picture's own pixels: one copy in memory.
-    const Surface& image() const {
+    // The surface of the persistent image: picture plus drawing at the canvas's full size. Until something
+    // is drawn on an opaque picture of the canvas's size, it is the picture's own pixels: one copy in memory.
+    const Surface& surface() const {
         return content_.sharesPicture ? content_.shown().pixels() : content_.image;
     }
     // Whether the image is still the picture's own pixels (for a recording, the pixels it played).

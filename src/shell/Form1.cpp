@@ -210,7 +210,7 @@ void Form1::MnuGuardaco_Click() {
     if (Err.number() != 0) return;
     next([this] {
         const BusyCursor busy;
-        savePicture(CMDialog2.fileName(), Picture2->image());
+        saveSurface(CMDialog2.fileName(), Picture2->surface());
     });
     // A save that failed is reported, and the window is not renamed as though it had saved.
     if (Err.number() != 0) {
@@ -278,7 +278,7 @@ void Form1::MnuBorrar_Click() { Picture2->cls(); }
 
 void Form1::MnuCopiaporta_Click() {
     ResumeNext next(Err);
-    next([this] { platform_.clipboard.setImage(imageView(Picture2->image())); });
+    next([this] { platform_.clipboard.setImage(imageView(Picture2->surface())); });
     if (Err.number() != 0) platform_.beep.beep();
 }
 
