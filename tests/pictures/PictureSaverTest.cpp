@@ -30,6 +30,7 @@
 #include "formats/ImageBridge.h"
 #include "runtime/IoFailure.h"
 #include "runtime/SystemPath.h"
+#include "support/ByteArrays.h"
 #include "support/ErrorNumberOf.h"
 #include "support/JpegQuality.h"
 #include "support/PeakMemory.h"
@@ -47,10 +48,7 @@ Surface noise(int width, int height, quint32 seed) {
     return image;
 }
 
-QByteArray bmpOf(const Surface& image) {
-    const std::vector<std::uint8_t> file = encodeBmp(image);
-    return QByteArray(reinterpret_cast<const char*>(file.data()), qsizetype(file.size()));
-}
+QByteArray bmpOf(const Surface& image) { return byteArrayOf(encodeBmp(image)); }
 
 bool writeFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
