@@ -9,7 +9,6 @@
 #include <utility>
 
 #include "canvas/PixelBorder.h"
-#include "formats/ImageBridge.h"
 #include "runtime/NativePointer.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/SystemColours.h"

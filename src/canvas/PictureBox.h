@@ -18,8 +18,9 @@ namespace lumbra {
 
 // The canvas: a picture box in pixel scale with a persistent image. Drawing calls combine with what is
 // there through the draw mode and land in the image, which survives repaints and is what is copied,
-// saved and printed. Its place in its container and its size are in twips; a one-pixel border surrounds
-// the drawing area, so mouse and drawing coordinates start inside it.
+// saved and printed; what shows over it without entering it is its overlay's. Its place in its container
+// and its size are in twips; a one-pixel border surrounds the drawing area, so mouse and drawing
+// coordinates start inside it.
 class PictureBox : public QWidget {
     Q_OBJECT
 
