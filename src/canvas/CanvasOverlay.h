@@ -6,6 +6,7 @@
 #include <QRegion>
 #include <functional>
 #include <optional>
+#include <utility>
 
 #include "raster/ShapeCall.h"
 #include "raster/Surface.h"
