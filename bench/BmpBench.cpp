@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
         benchmark::DoNotOptimize(buffer.data());
         benchmark::ClobberMemory();
     });
-    registerCase("save to a file", std::int64_t(fileBytes), [&] { savePicture(path, canvas); });
+    registerCase("save to a file", std::int64_t(fileBytes), [&] { saveSurface(path, canvas); });
     registerCase("memcpy of the file's bytes", std::int64_t(fileBytes), [&] {
         std::memcpy(buffer.data(), source.data(), fileBytes);
         benchmark::DoNotOptimize(buffer.data());

@@ -64,7 +64,7 @@ const CanvasCase kCanvasCases[] = {
     {"assign opaque picture",
      [](PictureBox& canvas, const SizeCases& pictures) {
          canvas.setPicture(pictures.opaque);
-         benchmark::DoNotOptimize(canvas.image().bits());
+         benchmark::DoNotOptimize(canvas.surface().bits());
      }},
     // The first drawing on a newly assigned picture maps its pages privately; the dot copies one page.
     {"assign then first dot",
@@ -75,7 +75,7 @@ const CanvasCase kCanvasCases[] = {
     {"assign translucent picture",
      [](PictureBox& canvas, const SizeCases& pictures) {
          canvas.setPicture(pictures.translucent);
-         benchmark::DoNotOptimize(canvas.image().bits());
+         benchmark::DoNotOptimize(canvas.surface().bits());
      }},
 };
 

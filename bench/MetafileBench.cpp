@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
     const auto drawAndErase = [](PictureBox& canvas) {
         canvas.line(0, 0, 100, 100);
         canvas.cls();
-        benchmark::DoNotOptimize(canvas.image().bits());
+        benchmark::DoNotOptimize(canvas.surface().bits());
     };
 
     registerRepeated("erase on fulltest.wmf", [&] { drawAndErase(metafileCanvas); });

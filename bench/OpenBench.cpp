@@ -166,7 +166,7 @@ int main(int argc, char** argv) {
     drawn.setPicture(loadPicture(jpeg));
     drawn.line(10, 10, 7000, 4000);
     registerRepeated(
-        "save the canvas as bmp", [&] { savePicture(saved, drawn.image()); }, benchmark::kMillisecond);
+        "save the canvas as bmp", [&] { saveSurface(saved, drawn.surface()); }, benchmark::kMillisecond);
     const std::vector<char> bytes(std::size_t(bmpFileSize(kWidth, kHeight)), 7);
     const std::string rawPath = raw.toStdString();
     registerRepeated(

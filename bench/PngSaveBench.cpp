@@ -80,7 +80,7 @@ std::size_t pngBytesInMemory(const Surface& image, int threads) {
 int main(int argc, char** argv) {
     using namespace lumbra;
     if (argc == 3 && std::strcmp(argv[1], "--write-photo") == 0) {
-        savePicture(QString::fromLocal8Bit(argv[2]), photo());
+        saveSurface(QString::fromLocal8Bit(argv[2]), photo());
         return 0;
     }
     QTemporaryDir folder;
@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
     {
         const long before = statusKilobytes("VmRSS:");
         resetPeakMemory();
-        savePicture(png, picture);
+        saveSurface(png, picture);
         const long peak = statusKilobytes("VmHWM:");
         std::printf("peak memory saving the PNG, above the process before: %.0f MB, %.2f x its pixels\n",
                     double(peak - before) / 1024,
@@ -111,9 +111,9 @@ int main(int argc, char** argv) {
         "png into memory on one thread", [&] { benchmark::DoNotOptimize(pngBytesInMemory(picture, 1)); },
         benchmark::kMillisecond));
     slow(registerRepeated(
-        "save as png", [&] { savePicture(png, picture); }, benchmark::kMillisecond));
+        "save as png", [&] { saveSurface(png, picture); }, benchmark::kMillisecond));
     slow(registerRepeated(
-        "save as bmp", [&] { savePicture(bmp, picture); }, benchmark::kMillisecond));
+        "save as bmp", [&] { saveSurface(bmp, picture); }, benchmark::kMillisecond));
 
     RatioReporter reporter;
     if (!runInterleaved(argc, argv, reporter)) return 1;

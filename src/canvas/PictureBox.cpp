@@ -9,7 +9,6 @@
 #include <utility>
 
 #include "canvas/PixelBorder.h"
-#include "formats/ImageBridge.h"
 #include "runtime/NativePointer.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/SystemColours.h"
@@ -47,7 +46,10 @@ int twipsToWholePixels(double twips) {
 
 }  // namespace
 
-PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {
+PictureBox::PictureBox(QWidget* parent)
+    : QWidget(parent), overlay_([this](const PixelRect& pixels, QPoint shift) {
+          update(shownRect(pixels).translated(shift));
+      }) {
     // Listening from the start, so that the first press on a scaled desktop lands where it should.
     nativePointer();
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -84,7 +86,7 @@ void PictureBox::setDrawWidth(int width) {
 void PictureBox::setPicture(Picture picture) {
     if (!autoSize_ || picture.isEmpty()) {
         // The canvas keeps its size; the old image goes to the history whole.
-        const Surface& shown = image();
+        const Surface& shown = surface();
         CanvasContent next;
         next.picture = std::move(picture);
         next.image = Surface::unfilled(shown.width(), shown.height());  // composed whole
@@ -149,6 +151,13 @@ bool PictureBox::playOnBackground(CanvasContent& content) const {
     return true;
 }
 
+const Surface* PictureBox::playedPixels(const Picture& picture, std::uint32_t background) const {
+    const bool played = picture.isRecording() && picture.recording() == content_.picture.recording() &&
+                        !content_.played.isEmpty();
+    if (!played || (content_.playedOn & 0xFFFFFFu) != (background & 0xFFFFFFu)) return nullptr;
+    return &content_.played.pixels();
+}
+
 void PictureBox::restorePicture() {
     drawable();
     playOnBackground(content_);
@@ -171,7 +180,7 @@ void PictureBox::imageChangedWhole() {
 
 ZoomLevel PictureBox::fittingLevel() const {
     const QSize space = parentWidget() != nullptr ? parentWidget()->size() : size();
-    return ZoomLevel::fitting(image().width(), image().height(), space.width() - 2 * kBorder,
+    return ZoomLevel::fitting(surface().width(), surface().height(), space.width() - 2 * kBorder,
                               space.height() - 2 * kBorder);
 }
 
@@ -187,7 +196,7 @@ void PictureBox::zoomToFit() {
 }
 
 QSize PictureBox::shownSize() const {
-    const Surface& shown = image();
+    const Surface& shown = surface();
     if (shown.isEmpty()) return {};
     if (zoom_.magnifies()) return {int(zoom_.onScreen(shown.width())), int(zoom_.onScreen(shown.height()))};
     return {reducedLength(zoom_, shown.width()), reducedLength(zoom_, shown.height())};
@@ -211,7 +220,7 @@ QRect PictureBox::pixelsUnder(const QRect& shown) const {
     const int left = int(zoom_.pixelAt(screen.left())), top = int(zoom_.pixelAt(screen.top()));
     const int right = int(zoom_.pixelAt(screen.right())), bottom = int(zoom_.pixelAt(screen.bottom()));
     return QRect(QPoint(left, top), QPoint(right, bottom))
-        .intersected(QRect(0, 0, image().width(), image().height()));
+        .intersected(QRect(0, 0, surface().width(), surface().height()));
 }
 
 Surface& PictureBox::drawable() {
@@ -313,8 +322,8 @@ void PictureBox::place() {
     move(twipsToWholePixels(leftTwips_ * zoom_.factor()), twipsToWholePixels(topTwips_ * zoom_.factor()));
 }
 
-float PictureBox::widthTwips() const { return float(pixelsToTwips(image().width() + 2 * kBorder)); }
-float PictureBox::heightTwips() const { return float(pixelsToTwips(image().height() + 2 * kBorder)); }
+float PictureBox::widthTwips() const { return float(pixelsToTwips(surface().width() + 2 * kBorder)); }
+float PictureBox::heightTwips() const { return float(pixelsToTwips(surface().height() + 2 * kBorder)); }
 
 void PictureBox::setSizeTwips(float width, float height) {
     const int outerWidth = std::max(2 * kBorder, twipsToWholePixels(width));
@@ -328,43 +337,27 @@ void PictureBox::setSizeTwips(float width, float height) {
 
 void PictureBox::previewLine(float x1, float y1, float x2, float y2, std::optional<Colour> colour,
                              LineShape shape) {
-    showPreview(lineCall(x1, y1, x2, y2, colour, shape));
+    overlay_.showPreview(lineCall(x1, y1, x2, y2, colour, shape));
 }
 
 void PictureBox::previewCircle(float x, float y, float radius, std::optional<Colour> colour) {
-    showPreview(callOf(ShapeCall::Kind::Circle, x, y, x, y, radius, colour));
+    overlay_.showPreview(callOf(ShapeCall::Kind::Circle, x, y, x, y, radius, colour));
 }
 
-void PictureBox::clearPreview() { showPreview(std::nullopt); }
+void PictureBox::clearPreview() { overlay_.showPreview(std::nullopt); }
 
 void PictureBox::showFirstLook(const QImage& corner, QPointF landing) {
-    firstLook_ = corner;
     const QPoint landed(twipsToWholePixels(float(landing.x()) * zoom_.factor()),
                         twipsToWholePixels(float(landing.y()) * zoom_.factor()));
-    firstLookShift_ = landed - pos();
-    update(shownRect({0, 0, firstLook_.width(), firstLook_.height()}).translated(firstLookShift_));
+    overlay_.showFirstLook(corner, landed - pos());
 }
 
-void PictureBox::clearFirstLook() {
-    update(shownRect({0, 0, firstLook_.width(), firstLook_.height()}).translated(firstLookShift_));
-    firstLook_ = QImage();
-}
-
-void PictureBox::showPreview(std::optional<ShapeCall> call) {
-    repaintReach(preview_);
-    preview_ = std::move(call);
-    repaintReach(preview_);
-}
-
-void PictureBox::repaintReach(const std::optional<ShapeCall>& call) {
-    if (!call) return;
-    update(shownRect(call->reach()));
-}
+void PictureBox::clearFirstLook() { overlay_.clearFirstLook(); }
 
 void PictureBox::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     paintPixelBorder(painter, rect(), palette().color(QPalette::WindowText));
-    if (image().isEmpty()) return;
+    if (surface().isEmpty()) return;
     // Only the exposed parts are drawn, each apart, so that two distant parts cost only their own pixels.
     const QRect drawingArea(QPoint(kBorder, kBorder), shownSize());
     for (const QRect& exposed : event->region()) {
@@ -375,66 +368,27 @@ void PictureBox::paintEvent(QPaintEvent* event) {
         else
             paintReducedPart(painter, part);
     }
-    if (!firstLook_.isNull()) {
-        painter.setClipRegion(event->region().intersected(drawingArea));
-        painter.setRenderHint(QPainter::SmoothPixmapTransform, !zoom_.magnifies());
-        painter.drawImage(
-            QRectF(QPointF(kBorder, kBorder) + firstLookShift_, QSizeF(firstLook_.size()) * zoom_.factor()),
-            firstLook_);
-    }
+    overlay_.paintFirstLook(painter, event->region().intersected(drawingArea), QPoint(kBorder, kBorder),
+                            zoom_);
 }
 
 // At 1 or more each image pixel is a block of the level's size, scaled without smoothing.
 void PictureBox::paintImagePart(QPainter& painter, const QRect& part) {
-    const Surface& shown = image();
     const QRect pixels = pixelsUnder(part);
     if (pixels.isEmpty()) return;
     const QRect target = shownRect({pixels.x(), pixels.y(), pixels.width(), pixels.height()});
-    const PixelRect reach = preview_ ? preview_->reach() : PixelRect{};
-    if (!QRect(reach.left, reach.top, reach.width, reach.height).intersects(pixels)) {
-        // The image is shown straight from the surface's pixels.
-        painter.drawImage(target, imageView(shown), pixels);
-        return;
-    }
-    // The preview is drawn on a copy of the part it covers, from an even corner (see ShapeCall::drawOn),
-    // through the same primitives and raster operation as the image would be.
-    const QPoint corner(pixels.left() & ~1, pixels.top() & ~1);
-    Surface copy = Surface::unfilled(pixels.right() + 1 - corner.x(), pixels.bottom() + 1 - corner.y());
-    for (int y = 0; y < copy.height(); ++y)
-        std::copy_n(shown.bits() + std::size_t(corner.y() + y) * std::size_t(shown.width()) + corner.x(),
-                    copy.width(), copy.bits() + std::size_t(y) * std::size_t(copy.width()));
-    preview_->drawOn(copy, corner.x(), corner.y());
-    painter.drawImage(target, imageView(copy), pixels.translated(-corner));
+    overlay_.paintPixels(painter, surface(), pixels, target);
 }
 
-// Below 1 the screen shows the averaged tiles of the reduced view. A preview is drawn on a copy of a tile
-// as the same call at the level's size: a view of the shape to come, in the same raster operation.
+// Below 1 the screen shows the averaged tiles of the reduced view.
 void PictureBox::paintReducedPart(QPainter& painter, const QRect& part) {
     constexpr int kTile = ReducedView::kTile;
     const QRect screen = part.translated(-kBorder, -kBorder);
-    std::optional<ShapeCall> scaled = preview_;
-    if (scaled) {
-        const float factor = float(zoom_.factor());
-        scaled->x1 *= factor;
-        scaled->y1 *= factor;
-        scaled->x2 *= factor;
-        scaled->y2 *= factor;
-        scaled->radius *= factor;
-        scaled->pen.width = std::max(1, int(std::lround(scaled->pen.width * factor)));
-    }
     for (int row = screen.top() / kTile; row <= screen.bottom() / kTile; ++row)
         for (int column = screen.left() / kTile; column <= screen.right() / kTile; ++column) {
-            const Surface& tile = reduced_.tile(image(), column, row);
-            const QPoint at(kBorder + column * kTile, kBorder + row * kTile);
-            const PixelRect reach = scaled ? scaled->reach() : PixelRect{};
-            if (!QRect(reach.left, reach.top, reach.width, reach.height)
-                     .intersects(QRect(at - QPoint(kBorder, kBorder), QSize(tile.width(), tile.height())))) {
-                painter.drawImage(at, imageView(tile));
-                continue;
-            }
-            Surface copy = tile;
-            scaled->drawOn(copy, column * kTile, row * kTile);
-            painter.drawImage(at, imageView(copy));
+            const QPoint origin(column * kTile, row * kTile);
+            overlay_.paintTile(painter, reduced_.tile(surface(), column, row), origin,
+                               origin + QPoint(kBorder, kBorder), zoom_);
         }
 }
 

@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <optional>
 
+#include "canvas/CanvasOverlay.h"
 #include "raster/Picture.h"
 #include "raster/ReducedView.h"
 #include "raster/ShapeCall.h"
@@ -17,8 +18,9 @@ namespace lumbra {
 
 // The canvas: a picture box in pixel scale with a persistent image. Drawing calls combine with what is
 // there through the draw mode and land in the image, which survives repaints and is what is copied,
-// saved and printed. Its place in its container and its size are in twips; a one-pixel border surrounds
-// the drawing area, so mouse and drawing coordinates start inside it.
+// saved and printed; what shows over it without entering it is its overlay's. Its place in its container
+// and its size are in twips; a one-pixel border surrounds the drawing area, so mouse and drawing
+// coordinates start inside it.
 class PictureBox : public QWidget {
     Q_OBJECT
 
@@ -49,13 +51,17 @@ public:
     // Replaces the picture and discards the drawing; with auto-size the canvas takes the picture's size.
     void setPicture(Picture picture);
     const Picture& picture() const { return content_.picture; }
-    // The persistent image: picture plus drawing at the canvas's full size. Until something is drawn on an
-    // opaque picture of the canvas's size, the image is the picture's own pixels: one copy in memory.
-    const Surface& image() const {
+    // The surface of the persistent image: picture plus drawing at the canvas's full size. Until something
+    // is drawn on an opaque picture of the canvas's size, it is the picture's own pixels: one copy in memory.
+    const Surface& surface() const {
         return content_.sharesPicture ? content_.shown().pixels() : content_.image;
     }
     // Whether the image is still the picture's own pixels (for a recording, the pixels it played).
     bool sharesPicturePixels() const { return content_.sharesPicture; }
+    // The pixels that the canvas played its picture into, when the picture is the recording `picture`
+    // holds and it played on `background` (0xRRGGBB); null otherwise. Whoever needs that recording on that
+    // background takes these rather than play it again.
+    const Surface* playedPixels(const Picture& picture, std::uint32_t background) const;
     // Erases the drawing, keeping the picture on the background colour.
     void cls();
 
@@ -88,7 +94,7 @@ public:
                      LineShape shape = LineShape::Segment);
     void previewCircle(float x, float y, float radius, std::optional<Colour> colour = std::nullopt);
     void clearPreview();
-    const std::optional<ShapeCall>& preview() const { return preview_; }
+    const std::optional<ShapeCall>& preview() const { return overlay_.preview(); }
 
     // A first look at a picture still being read: its top left corner, shown over the image until
     // cleared, and never part of the image. It shows where the picture will stand once the canvas stands
@@ -96,7 +102,7 @@ public:
     // falls outside the canvas as it stands now is not shown.
     void showFirstLook(const QImage& corner, QPointF landing);
     void clearFirstLook();
-    const QImage& firstLook() const { return firstLook_; }
+    const QImage& firstLook() const { return overlay_.firstLook(); }
 
     // The zoom: a view only. The image, the drawing coordinates, the place and size in twips are the
     // canvas's own at every level; on the screen the canvas shows each pixel at the level's size, and its
@@ -164,8 +170,6 @@ private:
     void draw(const ShapeCall& call);
     bool stepThroughHistory(bool (UndoHistory::*step)(Surface&, CanvasContent&));
     void place();
-    void showPreview(std::optional<ShapeCall> call);
-    void repaintReach(const std::optional<ShapeCall>& call);
     void paintImagePart(QPainter& painter, const QRect& part);
     void paintReducedPart(QPainter& painter, const QRect& part);
     QPointF canvasPixelAt(const QMouseEvent& event, NativePointer::Kind kind) const;
@@ -181,9 +185,7 @@ private:
     UndoHistory history_;
     float leftTwips_ = 0;
     float topTwips_ = 0;
-    std::optional<ShapeCall> preview_;
-    QImage firstLook_;
-    QPoint firstLookShift_;
+    CanvasOverlay overlay_;
     ZoomLevel zoom_;
     bool fitted_ = false;
     ReducedView reduced_;

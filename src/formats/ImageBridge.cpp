@@ -18,10 +18,10 @@ QImage imageView(const Surface& surface) {
                   rowBytes(surface), QImage::Format_RGB32);
 }
 
-QImage writableImageView(Surface& surface) {
+QImage writableImageView(Surface& surface, QImage::Format format) {
     if (surface.isEmpty()) return {};
     return QImage(reinterpret_cast<uchar*>(surface.bits()), surface.width(), surface.height(),
-                  rowBytes(surface), QImage::Format_RGB32);
+                  rowBytes(surface), format);
 }
 
 QImage imageView(const Picture& picture) {

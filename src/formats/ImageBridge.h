@@ -12,8 +12,9 @@ namespace lumbra {
 
 // The surface's pixels as an opaque image (Format_RGB32): for painting, saving and the clipboard.
 QImage imageView(const Surface& surface);
-// A writable view of the surface's pixels: a QImage reader or painter fills the surface itself.
-QImage writableImageView(Surface& surface);
+// A writable view of the surface's pixels: a QImage reader or painter fills the surface itself. The format
+// is Format_RGB32 or Format_ARGB32, our layout either way.
+QImage writableImageView(Surface& surface, QImage::Format format = QImage::Format_RGB32);
 // The picture's pixels with their alpha (Format_ARGB32, not premultiplied); null for a recording.
 QImage imageView(const Picture& picture);
 // Pixels for wherever a picture must leave the program (the clipboard): imageView's for pixels, and for

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "formats/BmpReader.h"
+#include "formats/ByteSpan.h"
 
 namespace lumbra {
 namespace {
@@ -19,9 +20,8 @@ std::optional<Picture> readBmpInBands(const PictureFile& file) {
     // A file that holds more than its size says is read whole, to its real end.
     if (std::uint64_t(head.size()) != std::min<std::uint64_t>(file.size(), kBmpHeadBytes))
         return std::nullopt;
-    const std::optional<BmpLayout> layout = readUncompressedBmpLayout(
-        {reinterpret_cast<const std::uint8_t*>(head.constData()), std::size_t(head.size())},
-        std::size_t(file.size()));
+    const std::optional<BmpLayout> layout =
+        readUncompressedBmpLayout(bytesOf(head), std::size_t(file.size()));
     if (!layout) return std::nullopt;
 
     Surface pixels = Surface::unfilled(layout->width, layout->height);  // every row is decoded into it

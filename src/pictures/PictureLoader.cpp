@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "formats/BmpReader.h"
+#include "formats/ByteSpan.h"
 #include "formats/ExifOrientation.h"
 #include "formats/FormatError.h"
 #include "formats/GifScreen.h"
@@ -31,10 +32,6 @@ namespace lumbra {
 namespace {
 
 using namespace std::string_view_literals;
-
-std::span<const std::uint8_t> bytesOf(const QByteArray& bytes) {
-    return {reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())};
-}
 
 // ---- Qt's readers --------------------------------------------------------------------------------------
 
@@ -68,9 +65,7 @@ Picture readGuarded(QImageReader& reader, QSize decoded = QSize()) {
     const QImage::Format format = size.isEmpty() ? QImage::Format_Invalid : reader.imageFormat();
     const bool ourLayout = format == QImage::Format_RGB32 || format == QImage::Format_ARGB32;
     Surface pixels = ourLayout && !size.isEmpty() ? Surface(size.width(), size.height()) : Surface();
-    QImage image = pixels.isEmpty() ? QImage()
-                                    : QImage(reinterpret_cast<uchar*>(pixels.bits()), pixels.width(),
-                                             pixels.height(), qsizetype(pixels.width()) * 4, format);
+    QImage image = writableImageView(pixels, format);
     if (reader.read(&image)) {
         const bool intoOurs =
             !pixels.isEmpty() && image.constBits() == reinterpret_cast<uchar*>(pixels.bits());

@@ -25,17 +25,17 @@ constexpr std::size_t kBandBytes = std::size_t(4) << 20;
 
 // A picture that the format cannot hold is refused before anything is opened, as a file too large for it;
 // an empty canvas has no PNG or JPEG at all.
-void refuseWhatTheFormatCannotHold(SaveFormat format, const Surface& image) {
+void refuseWhatTheFormatCannotHold(SaveFormat format, const Surface& surface) {
     switch (format) {
         case SaveFormat::Bmp:
-            if (bmpFileSize(image.width(), image.height()) > kLargestBmpFile) throw fileFailure(EFBIG);
+            if (bmpFileSize(surface.width(), surface.height()) > kLargestBmpFile) throw fileFailure(EFBIG);
             return;
         case SaveFormat::Png:
-            if (image.isEmpty()) throw fileFailure(EINVAL);
+            if (surface.isEmpty()) throw fileFailure(EINVAL);
             return;
         case SaveFormat::Jpeg:
-            if (image.isEmpty()) throw fileFailure(EINVAL);
-            if (image.width() > kLongestJpegSide || image.height() > kLongestJpegSide)
+            if (surface.isEmpty()) throw fileFailure(EINVAL);
+            if (surface.width() > kLongestJpegSide || surface.height() > kLongestJpegSide)
                 throw fileFailure(EFBIG);
             return;
     }
@@ -43,47 +43,47 @@ void refuseWhatTheFormatCannotHold(SaveFormat format, const Surface& image) {
 
 // The file goes out through one buffer of a few megabytes, encoded a band of rows at a time: a large
 // canvas needs no second copy of itself in memory, and the buffer stays warm in the cache.
-void writeBmp(const Surface& image, const ByteSink& out) {
+void writeBmp(const Surface& surface, const ByteSink& out) {
     std::array<std::uint8_t, kBmpHeaderBytes> headers{};
-    encodeBmpHeaders(image, headers);
+    encodeBmpHeaders(surface, headers);
     out(headers);
-    if (image.isEmpty()) return;
-    const std::size_t stride = bmpRowBytes(image.width());
+    if (surface.isEmpty()) return;
+    const std::size_t stride = bmpRowBytes(surface.width());
     const int band = int(std::max<std::size_t>(1, kBandBytes / stride));
-    std::vector<std::uint8_t> rows(stride * std::size_t(std::min(band, image.height())));
-    for (int first = 0; first < image.height(); first += band) {
-        const int count = std::min(band, image.height() - first);
+    std::vector<std::uint8_t> rows(stride * std::size_t(std::min(band, surface.height())));
+    for (int first = 0; first < surface.height(); first += band) {
+        const int count = std::min(band, surface.height() - first);
         const std::span<std::uint8_t> part(rows.data(), stride * std::size_t(count));
-        encodeBmpRows(image, first, count, part);
+        encodeBmpRows(surface, first, count, part);
         out(part);
     }
 }
 
-void writePng(const Surface& image, const ByteSink& out) {
-    const PixelRows rows{image.bits(), image.width(), image.height(), std::size_t(image.width())};
+void writePng(const Surface& surface, const ByteSink& out) {
+    const PixelRows rows{surface.bits(), surface.width(), surface.height(), std::size_t(surface.width())};
     const std::atomic<bool> never{false};
     encodePng(rows, kSmallPng, usableCores(), out, never);
 }
 
 }  // namespace
 
-void savePicture(const QString& path, const Surface& image) {
+void saveSurface(const QString& path, const Surface& surface) {
     const QByteArray name = pathToSystem(path);
     const SaveFormat format = saveFormatOf(name);
-    refuseWhatTheFormatCannotHold(format, image);
+    refuseWhatTheFormatCannotHold(format, surface);
     // A FIFO whose reader goes away fails the save instead of ending the program.
     const QuietBrokenPipe quiet;
     SaveTarget file(name);
     const ByteSink out = [&file](std::span<const std::uint8_t> bytes) { file.write(bytes); };
     switch (format) {
         case SaveFormat::Bmp:
-            writeBmp(image, out);
+            writeBmp(surface, out);
             break;
         case SaveFormat::Png:
-            writePng(image, out);
+            writePng(surface, out);
             break;
         case SaveFormat::Jpeg:
-            encodeJpeg(image, kSavedJpegQuality, out);
+            encodeJpeg(surface, kSavedJpegQuality, out);
             break;
     }
     file.commit();

@@ -6,7 +6,7 @@
 
 namespace lumbra {
 
-// Saves the image under exactly this name, in the format that the name's extension asks for (see
+// Saves the surface's pixels under exactly this name, in the format that the name's extension asks for (see
 // SaveFormat: PNG, JPEG at quality 95, or else the 24-bit BMP), into what the name names (see SaveTarget):
 // a device or a FIFO is written directly, a file with other hard links is written in place once the
 // picture is complete, any other file is replaced by a complete new one that keeps its owner, mode and
@@ -15,6 +15,6 @@ namespace lumbra {
 // exist, the path/file access error (75) otherwise, each with the reason the system gave (a picture too
 // large for its format is a file too large; an empty one has no PNG or JPEG, an invalid argument);
 // std::bad_alloc when the encoder cannot have its memory.
-void savePicture(const QString& path, const Surface& image);
+void saveSurface(const QString& path, const Surface& surface);
 
 }  // namespace lumbra

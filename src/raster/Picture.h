@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
 
 #include "raster/Surface.h"
@@ -13,7 +14,18 @@ class PictureRecording {
 public:
     virtual ~PictureRecording() = default;
     // Plays the recording onto the target, which already holds the background, from its top left corner.
-    virtual void play(Surface& target) const = 0;
+    void play(Surface& target) const {
+        ++plays_;
+        playOnto(target);
+    }
+    // How often it has been played. Playing is what a recording costs; whoever shows one plays it once and
+    // keeps the pixels.
+    long plays() const { return plays_; }
+
+private:
+    virtual void playOnto(Surface& target) const = 0;
+
+    mutable std::atomic<long> plays_ = 0;
 };
 
 // A picture as loaded from a file or the clipboard: shared, never changed once made. Its pixels are

@@ -30,28 +30,28 @@ bool succeeds(Step&& step, const QString& file, QTextStream& errors) {
 
 // The picture as the canvas composes it, scaled to its thumbnail: averaged down, so that a big photo keeps
 // its look; blown up in blocks, so that an icon's pixels stay crisp.
-QImage thumbnailOf(const Surface& image, int side) {
-    const int longer = std::max({image.width(), image.height(), 1});
+QImage thumbnailOf(const Surface& surface, int side) {
+    const int longer = std::max({surface.width(), surface.height(), 1});
     const auto scaled = [&](int length) {
         return std::max(1, int((qint64(length) * side + longer / 2) / longer));
     };
-    const QSize size(scaled(image.width()), scaled(image.height()));
-    return imageView(image).scaled(size, Qt::IgnoreAspectRatio,
-                                   side < longer ? Qt::SmoothTransformation : Qt::FastTransformation);
+    const QSize size(scaled(surface.width()), scaled(surface.height()));
+    return imageView(surface).scaled(size, Qt::IgnoreAspectRatio,
+                                     side < longer ? Qt::SmoothTransformation : Qt::FastTransformation);
 }
 
-// Runs `use` with the image the canvas would hold of the picture. An opaque picture is its own image, as the
+// Runs `use` with the surface the canvas would hold of the picture. An opaque picture is its own, as the
 // canvas shares it: no canvas is made, and none of what a widget brings (the palette, the fonts). Others
 // are composed on the canvas's background, by a canvas.
 template <class Use>
-void withCanvasImage(const Picture& picture, Use&& use) {
+void withCanvasSurface(const Picture& picture, Use&& use) {
     if (picture.isOpaque()) {
         use(picture.pixels());
         return;
     }
     PictureBox canvas;
     canvas.setPicture(picture);
-    use(canvas.image());
+    use(canvas.surface());
 }
 
 void writePng(const QImage& image, const QString& path) {
@@ -67,8 +67,8 @@ int convertPicture(const QString& input, const QString& output, QTextStream& err
     Picture picture;
     if (!succeeds([&] { picture = loadPicture(input); }, input, errors)) return 1;
     bool saved = false;
-    withCanvasImage(picture, [&](const Surface& image) {
-        saved = succeeds([&] { savePicture(output, image); }, output, errors);
+    withCanvasSurface(picture, [&](const Surface& surface) {
+        saved = succeeds([&] { saveSurface(output, surface); }, output, errors);
     });
     return saved ? 0 : 1;
 }
@@ -77,8 +77,8 @@ int writeThumbnail(const QString& input, const QString& output, int side, QTextS
     Picture picture;
     if (!succeeds([&] { picture = loadPicture(input); }, input, errors)) return 1;
     bool written = false;
-    withCanvasImage(picture, [&](const Surface& image) {
-        written = succeeds([&] { writePng(thumbnailOf(image, side), output); }, output, errors);
+    withCanvasSurface(picture, [&](const Surface& surface) {
+        written = succeeds([&] { writePng(thumbnailOf(surface, side), output); }, output, errors);
     });
     return written ? 0 : 1;
 }

@@ -155,7 +155,9 @@ void Form1::MnuAbrir_Click() {
     ResumeNext next(Err);
     next([this] { CMDialog1.setAction(CommonDialog::Open); });
     if (Err.number() != 0) return;
-    openChosenFile(next, [this] { return loadPicture(CMDialog1.fileName()); });
+    const ReadPicture opened =
+        openChosenFile(next, CMDialog1, [this] { return loadPicture(CMDialog1.fileName()); });
+    tellOpenFailure(CMDialog1, opened.failure);
 }
 
 void Form1::openFromOutside(const QString& path, const std::function<Picture()>& read) {
@@ -177,20 +179,28 @@ void Form1::openOutsideFile(const QString& path, const std::function<Picture()>&
     Picture2->clearFirstLook();
     CMDialog1.acceptFile(path);
     ResumeNext next(Err);
-    openChosenFile(next, read);
+    const ReadPicture opened = openChosenFile(next, CMDialog1, read);
+    tellOpenFailure(CMDialog1, opened.failure);
 }
 
-void Form1::openChosenFile(ResumeNext& next, const std::function<Picture()>& read) {
+Form1::ReadPicture Form1::openChosenFile(ResumeNext& next, const CommonDialog& dialog,
+                                         const std::function<Picture()>& read) {
+    ReadPicture opened;
     next([&] {
         const BusyCursor busy;
-        Picture2->setPicture(read());
+        opened.picture = read();
+        Picture2->setPicture(*opened.picture);
     });
-    const RuntimeError loading = Err.last();
+    opened.failure = Err.last();
     setUpScrollRanges(next, *Picture2, *HScroll1, *VScroll1);
-    applyCaptionRule(next, *this, app_, CMDialog1);
+    applyCaptionRule(next, *this, app_, dialog);
+    return opened;
+}
+
+void Form1::tellOpenFailure(const CommonDialog& dialog, const RuntimeError& reading) {
     if (Err.number() == kInvalidPicture) showInvalidPictureMessage(platform_.messages);
     // A file that could not be read at all is named, with the reason, rather than passed over in silence.
-    if (isFileFailure(loading)) showFileFailureMessage(platform_.messages, CMDialog1, loading, false);
+    if (isFileFailure(reading)) showFileFailureMessage(platform_.messages, dialog, reading, false);
 }
 
 void Form1::MnuGuardaco_Click() {
@@ -200,7 +210,7 @@ void Form1::MnuGuardaco_Click() {
     if (Err.number() != 0) return;
     next([this] {
         const BusyCursor busy;
-        savePicture(CMDialog2.fileName(), Picture2->image());
+        saveSurface(CMDialog2.fileName(), Picture2->surface());
     });
     // A save that failed is reported, and the window is not renamed as though it had saved.
     if (Err.number() != 0) {
@@ -218,26 +228,27 @@ void Form1::MnuPegardesde_Click() {
     ResumeNext next(Err);
     next([this] { CMDialog4.setAction(CommonDialog::Open); });
     if (Err.number() != 0) return;
-    next([this] {
+    const ReadPicture opened =
+        openChosenFile(next, CMDialog4, [this] { return loadPicture(CMDialog4.fileName()); });
+    RutaPegada = CMDialog4.fileName();
+    // The clipboard takes the file's picture as it was read. It is emptied only once that picture is there
+    // to take its place, so a file that did not load leaves it as it was, failing here as it did there.
+    next([&] {
+        if (!opened.picture) throw opened.failure;
         const BusyCursor busy;
-        Picture2->setPicture(loadPicture(CMDialog4.fileName()));
-    });
-    const RuntimeError loading = Err.last();
-    setUpScrollRanges(next, *Picture2, *HScroll1, *VScroll1);
-    applyCaptionRule(next, *this, app_, CMDialog4);
-    next([this] { RutaPegada = CMDialog4.fileName(); });
-    // The clipboard is emptied only once the file's picture is there to take its place, so a refused
-    // file leaves it as it was.
-    next([this] {
-        const BusyCursor busy;
-        const Picture picture = loadPicture(RutaPegada);
+        const QImage image = clipboardImageOf(*opened.picture);
         platform_.clipboard.clear();
-        // A metafile leaves as the picture it draws on white, as a bitmap.
-        platform_.clipboard.setImage(pictureImage(picture, 0xFFFFFF));
+        platform_.clipboard.setImage(image);
     });
-    if (Err.number() == 0) return;
-    if (Err.number() == kInvalidPicture) showInvalidPictureMessage(platform_.messages);
-    if (isFileFailure(loading)) showFileFailureMessage(platform_.messages, CMDialog4, loading, false);
+    tellOpenFailure(CMDialog4, opened.failure);
+}
+
+// A metafile leaves as the picture it draws on white, as a bitmap: the pixels the canvas played it into
+// when it played on white, so that it plays once.
+QImage Form1::clipboardImageOf(const Picture& picture) const {
+    constexpr std::uint32_t kWhite = 0xFFFFFF;
+    if (const Surface* played = Picture2->playedPixels(picture, kWhite)) return imageView(*played);
+    return pictureImage(picture, kWhite);
 }
 
 void Form1::MnuDeshacer_Click() { followHistoryStep(Picture2->undo()); }
@@ -267,7 +278,7 @@ void Form1::MnuBorrar_Click() { Picture2->cls(); }
 
 void Form1::MnuCopiaporta_Click() {
     ResumeNext next(Err);
-    next([this] { platform_.clipboard.setImage(imageView(Picture2->image())); });
+    next([this] { platform_.clipboard.setImage(imageView(Picture2->surface())); });
     if (Err.number() != 0) platform_.beep.beep();
 }
 

@@ -155,8 +155,20 @@ private:
     void onMenu(QAction* item, std::function<void()> handler);
     void showHistorySteps();
     void followHistoryStep(bool sizeChanged);
-    // What opening shares, once CMDialog1 names the file: the picture, the bars, the caption, the messages.
-    void openChosenFile(ResumeNext& next, const std::function<Picture()>& read);
+    // The picture that a file command read, or nothing and why.
+    struct ReadPicture {
+        std::optional<Picture> picture;
+        RuntimeError failure{0};
+    };
+    // What "&Abrir" and "&Pegar desde" share once their dialog names the file, each step a statement of
+    // `next`: the picture into the canvas, the bars, the caption. Gives the picture as read, or the
+    // failure of that step.
+    ReadPicture openChosenFile(ResumeNext& next, const CommonDialog& dialog,
+                               const std::function<Picture()>& read);
+    // The messages that end an open: a refused picture, or a file that could not be read, named.
+    void tellOpenFailure(const CommonDialog& dialog, const RuntimeError& reading);
+    // The picture of a file as it leaves for the clipboard.
+    QImage clipboardImageOf(const Picture& picture) const;
     // Opening a file named from outside: it stands in CMDialog1 as though the dialog had returned it.
     void openOutsideFile(const QString& path, const std::function<Picture()>& read);
     ToolState tools() const { return {*Text1, *Check1, *Picture2}; }

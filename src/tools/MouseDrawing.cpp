@@ -59,21 +59,21 @@ void strokeMouseMove(Stroke& stroke, const ToolState& tools, int button, float x
 void strokeMouseUp(Stroke& stroke, const ToolState& tools, ErrObject& err, float x, float y) {
     PictureBox& canvas = tools.canvas;
     canvas.clearPreview();
+    // Only the drawing can fail; the mode is armed all the same, so that the handler starts with no error.
     ResumeNext next(err);
-    next([&] { stroke.UltimoX = 0; });
-    next([&] { stroke.UltimoY = 0; });
-    next([&] {
-        if (tools.toolName.text() != kRectangulo) return;
-        canvas.line(float(stroke.InicioX), float(stroke.InicioY), x, y, canvas.foreColor(), boxShape(tools));
-    });
-    next([&] {
-        if (tools.toolName.text() != kCirculo) return;
-        const std::optional<float> radius = circleRadius(stroke, x);
-        if (radius)
-            next([&] {
-                canvas.circle(float(stroke.InicioX), float(stroke.InicioY), *radius, canvas.foreColor());
-            });
-    });
+    stroke.UltimoX = 0;
+    stroke.UltimoY = 0;
+    const QString tool = tools.toolName.text();
+    if (tool == kRectangulo)
+        next([&] {
+            canvas.line(float(stroke.InicioX), float(stroke.InicioY), x, y, canvas.foreColor(),
+                        boxShape(tools));
+        });
+    const std::optional<float> radius = circleRadius(stroke, x);
+    if (tool == kCirculo && radius)
+        next([&] {
+            canvas.circle(float(stroke.InicioX), float(stroke.InicioY), *radius, canvas.foreColor());
+        });
 }
 
 }  // namespace lumbra

@@ -30,74 +30,70 @@ TEST_F(PictureBoxTest, APictureDiscardsTheDrawingAndSizesTheCanvasWithItsBorder)
     canvas.setPicture(checkerboard(642, 20));
     EXPECT_EQ(canvas.widthTwips(), 9660);
     EXPECT_EQ(canvas.heightTwips(), 330);
-    EXPECT_EQ(canvas.image().pixel(0, 0) & 0xFFFFFFu, 0xA0B0C0u);
-    EXPECT_EQ(canvas.image().pixel(1, 0) & 0xFFFFFFu, 0x102030u);
+    EXPECT_EQ(canvas.surface().pixel(0, 0) & 0xFFFFFFu, 0xA0B0C0u);
+    EXPECT_EQ(canvas.surface().pixel(1, 0) & 0xFFFFFFu, 0x102030u);
 }
 
 TEST_F(PictureBoxTest, ClsErasesTheDrawingAndKeepsThePicture) {
     canvas.setPicture(checkerboard(50, 40));
-    const Surface picture = canvas.image();
+    const Surface picture = canvas.surface();
     canvas.line(0, 0, 49, 39);
     canvas.circle(20, 20, 10);
     canvas.cls();
-    EXPECT_TRUE(sameImage(canvas.image(), picture));
+    EXPECT_TRUE(sameImage(canvas.surface(), picture));
 }
 
 TEST_F(PictureBoxTest, AnOpaquePictureIsTheImageUntilTheFirstDrawingCopiesItOnce) {
     const Picture picture = checkerboard(64, 48);
     canvas.setPicture(picture);
     ASSERT_TRUE(canvas.sharesPicturePixels());
-    EXPECT_EQ(canvas.image().bits(), picture.pixels().bits()) << "one copy in memory";
+    EXPECT_EQ(canvas.surface().bits(), picture.pixels().bits()) << "one copy in memory";
 
     canvas.line(0, 0, 63, 47);
     ASSERT_FALSE(canvas.sharesPicturePixels());
-    const std::uint32_t* copy = canvas.image().bits();
+    const std::uint32_t* copy = canvas.surface().bits();
     EXPECT_NE(copy, picture.pixels().bits());
     EXPECT_EQ(picture.pixels().pixel(0, 0), 0xFFA0B0C0u) << "drawing never reaches the picture";
     canvas.circle(30, 20, 9);
     canvas.pset(5, 40);
-    EXPECT_EQ(canvas.image().bits(), copy) << "copied on the first drawing only";
+    EXPECT_EQ(canvas.surface().bits(), copy) << "copied on the first drawing only";
 
     canvas.cls();
     EXPECT_TRUE(canvas.sharesPicturePixels()) << "the drawing goes to the history, the picture is the image";
-    EXPECT_TRUE(sameImage(canvas.image(), picture.pixels())) << "Cls restores the picture exactly";
+    EXPECT_TRUE(sameImage(canvas.surface(), picture.pixels())) << "Cls restores the picture exactly";
 }
 
-// A recording that inverts its top row, so that what it leaves depends on what it was played on, and
-// counts its plays.
-class CountedRecording : public PictureRecording {
-public:
-    void play(Surface& target) const override {
-        ++plays;
+// A recording that inverts its top row, so that what it leaves depends on what it was played on.
+class TopRowInversion : public PictureRecording {
+    void playOnto(Surface& target) const override {
         for (int x = 0; x < target.width(); ++x) target.setPixel(x, 0, target.pixel(x, 0) ^ 0xFFFFFFu);
     }
-    mutable int plays = 0;
 };
 
 TEST_F(PictureBoxTest, ARecordingPlaysOnceAndErasingRestoresWhatItLeftWithoutPlayingIt) {
-    const auto recording = std::make_shared<CountedRecording>();
+    const auto recording = std::make_shared<TopRowInversion>();
     canvas.setBackColor(Colour(0x0000FF));  // red, as the program writes colours
     canvas.setPicture(Picture(recording, 6, 4));
-    ASSERT_EQ(recording->plays, 1);
-    EXPECT_EQ(canvas.image().pixel(0, 0) & 0xFFFFFFu, 0x00FFFFu) << "inverted red: it met the background";
-    EXPECT_EQ(canvas.image().pixel(0, 1) & 0xFFFFFFu, 0xFF0000u);
+    ASSERT_EQ(recording->plays(), 1);
+    EXPECT_EQ(canvas.surface().pixel(0, 0) & 0xFFFFFFu, 0x00FFFFu) << "inverted red: it met the background";
+    EXPECT_EQ(canvas.surface().pixel(0, 1) & 0xFFFFFFu, 0xFF0000u);
     EXPECT_TRUE(canvas.sharesPicturePixels()) << "the played pixels are the image until drawn on";
-    const Surface opened = canvas.image();
+    const Surface opened = canvas.surface();
 
     for (int round = 0; round < 3; ++round) {
         canvas.line(0, 0, 5, 3);
         canvas.cls();
-        EXPECT_TRUE(sameImage(canvas.image(), opened)) << "round " << round;
+        EXPECT_TRUE(sameImage(canvas.surface(), opened)) << "round " << round;
     }
     canvas.undo();
     canvas.redo();
     canvas.setBackColor(Colour(0x0000FF));
-    EXPECT_EQ(recording->plays, 1) << "erasing, undoing and the same background never play it again";
+    EXPECT_EQ(recording->plays(), 1) << "erasing, undoing and the same background never play it again";
 
     canvas.setBackColor(Colour(0x00FF00));
-    EXPECT_EQ(recording->plays, 2) << "another background: played on it";
-    EXPECT_EQ(canvas.image().pixel(0, 0) & 0xFFFFFFu, 0xFF00FFu);
-    EXPECT_EQ(canvas.image().pixel(0, 1) & 0xFFFFFFu, 0x00FF00u);
+    EXPECT_EQ(recording->plays(), 2) << "another background: played on it";
+    EXPECT_EQ(canvas.surface().pixel(0, 0) & 0xFFFFFFu, 0xFF00FFu);
+    EXPECT_EQ(canvas.surface().pixel(0, 1) & 0xFFFFFFu, 0x00FF00u);
 }
 
 // Opaque pixels that differ from place to place, so that a page showing the wrong pixels shows.
@@ -148,38 +144,38 @@ TEST_F(PictureBoxTest, ABigSharedPictureShowsExactlyWhatItShouldThroughDrawingUn
         box.drawOn(canvas);
         box.expectOn(drawn);
     }
-    EXPECT_EQ(firstDifference(canvas.image(), drawn), "") << "drawn";
+    EXPECT_EQ(firstDifference(canvas.surface(), drawn), "") << "drawn";
     EXPECT_EQ(firstDifference(picture.pixels(), first), "") << "the picture is as it was";
 
     for (std::size_t i = 0; i < std::size(strokes); ++i) canvas.undo();
-    EXPECT_EQ(firstDifference(canvas.image(), first), "") << "all undone";
+    EXPECT_EQ(firstDifference(canvas.surface(), first), "") << "all undone";
     for (std::size_t i = 0; i < std::size(strokes); ++i) canvas.redo();
-    EXPECT_EQ(firstDifference(canvas.image(), drawn), "") << "all redone";
+    EXPECT_EQ(firstDifference(canvas.surface(), drawn), "") << "all redone";
 
     canvas.cls();
-    EXPECT_EQ(firstDifference(canvas.image(), first), "") << "erased";
+    EXPECT_EQ(firstDifference(canvas.surface(), first), "") << "erased";
     const DrawnBox afterCls{500, 500, 1500, 600, true};
     afterCls.drawOn(canvas);
     Surface drawnAfterCls = first;
     afterCls.expectOn(drawnAfterCls);
-    EXPECT_EQ(firstDifference(canvas.image(), drawnAfterCls), "") << "drawn after erasing";
+    EXPECT_EQ(firstDifference(canvas.surface(), drawnAfterCls), "") << "drawn after erasing";
     canvas.undo();
     canvas.undo();
-    EXPECT_EQ(firstDifference(canvas.image(), drawn), "") << "the erasing undone";
+    EXPECT_EQ(firstDifference(canvas.surface(), drawn), "") << "the erasing undone";
     canvas.redo();
-    EXPECT_EQ(firstDifference(canvas.image(), first), "") << "the erasing redone";
+    EXPECT_EQ(firstDifference(canvas.surface(), first), "") << "the erasing redone";
 
     // Another picture of the same size, whose memory may have been another's: only its own pixels show.
     canvas.setPicture(Picture(patterned(kSide, secondPattern)));
-    EXPECT_EQ(firstDifference(canvas.image(), second), "") << "the next picture";
+    EXPECT_EQ(firstDifference(canvas.surface(), second), "") << "the next picture";
     const DrawnBox onNext{0, 0, 2047, 3, true};
     onNext.drawOn(canvas);
     Surface drawnOnNext = second;
     onNext.expectOn(drawnOnNext);
-    EXPECT_EQ(firstDifference(canvas.image(), drawnOnNext), "") << "drawn on the next picture";
+    EXPECT_EQ(firstDifference(canvas.surface(), drawnOnNext), "") << "drawn on the next picture";
     canvas.undo();
     canvas.undo();
-    EXPECT_EQ(firstDifference(canvas.image(), first), "") << "back to the first picture";
+    EXPECT_EQ(firstDifference(canvas.surface(), first), "") << "back to the first picture";
     EXPECT_EQ(firstDifference(picture.pixels(), first), "") << "the first picture is still as it was";
 }
 
@@ -191,9 +187,9 @@ TEST_F(PictureBoxTest, ATranslucentPictureGetsAnImageOfItsOwnComposedOnTheBackgr
     canvas.setBackColor(Colour(0x0000FF));  // red, as the program writes colours
     canvas.setPicture(Picture(std::move(pixels)));
     EXPECT_FALSE(canvas.sharesPicturePixels());
-    EXPECT_EQ(canvas.image().pixel(0, 0) & 0xFFFFFFu, 0x112233u);
-    EXPECT_EQ(canvas.image().pixel(1, 0) & 0xFFFFFFu, 0xFF0000u);
-    EXPECT_EQ(canvas.image().pixel(2, 0) & 0xFFFFFFu, 0xFF0000u) << "red over red";
+    EXPECT_EQ(canvas.surface().pixel(0, 0) & 0xFFFFFFu, 0x112233u);
+    EXPECT_EQ(canvas.surface().pixel(1, 0) & 0xFFFFFFu, 0xFF0000u);
+    EXPECT_EQ(canvas.surface().pixel(2, 0) & 0xFFFFFFu, 0xFF0000u) << "red over red";
 }
 
 // A big canvas's erased image may take the memory of an image that held a drawing before: it must show
@@ -216,10 +212,10 @@ TEST_F(PictureBoxTest, ErasingABigCanvasShowsOnlyThePictureAlsoInTheMemoryOfAnOl
     bool reused = false;
     for (int round = 0; round < 4; ++round) {
         canvas.line(0, 0, kWidth - 1, kHeight - 1, Colour::rgb(0, 255, 0), PictureBox::LineShape::FilledBox);
-        drawnMemory.insert(canvas.image().bits());
+        drawnMemory.insert(canvas.surface().bits());
         canvas.cls();
-        reused = reused || drawnMemory.count(canvas.image().bits()) > 0;
-        ASSERT_EQ(firstDifference(canvas.image(), expected), "") << "round " << round;
+        reused = reused || drawnMemory.count(canvas.surface().bits()) > 0;
+        ASSERT_EQ(firstDifference(canvas.surface(), expected), "") << "round " << round;
     }
     EXPECT_TRUE(reused) << "an erased image took the memory of an image drawn on";
 }
@@ -229,7 +225,7 @@ TEST_F(PictureBoxTest, AnEmptyPictureLeavesTheSizeAndOnlyTheBackground) {
     canvas.line(0, 0, 49, 39);
     canvas.setPicture(Picture());
     EXPECT_EQ(canvas.widthTwips(), 52 * 15);
-    EXPECT_TRUE(sameImage(canvas.image(), expect().blank()));
+    EXPECT_TRUE(sameImage(canvas.surface(), expect().blank()));
 }
 
 TEST_F(PictureBoxTest, TransparentPixelsShowTheBackground) {
@@ -238,8 +234,8 @@ TEST_F(PictureBoxTest, TransparentPixelsShowTheBackground) {
     pixels.setPixel(1, 0, 0x80FF0000u);
     canvas.setBackColor(Colour::rgb(0, 0, 255));
     canvas.setPicture(Picture(std::move(pixels)));
-    EXPECT_EQ(canvas.image().pixel(0, 0) & 0xFFFFFFu, 0x0000FFu);
-    EXPECT_EQ(canvas.image().pixel(1, 0) & 0xFFFFFFu, 0x80007Fu);
+    EXPECT_EQ(canvas.surface().pixel(0, 0) & 0xFFFFFFu, 0x0000FFu);
+    EXPECT_EQ(canvas.surface().pixel(1, 0) & 0xFFFFFFu, 0x80007Fu);
 }
 
 TEST_F(PictureBoxTest, DrawingUsesTheCanvasPropertiesAndAnExplicitColourOverridesThePen) {
@@ -250,7 +246,7 @@ TEST_F(PictureBoxTest, DrawingUsesTheCanvasPropertiesAndAnExplicitColourOverride
     Surface expected = expect().blank();
     expected.point(10, 10, Pen{0xFF0000, 3, 13});
     expected.point(20, 10, Pen{0x00FF00, 3, 13});
-    EXPECT_EQ(firstDifference(canvas.image(), expected), "");
+    EXPECT_EQ(firstDifference(canvas.surface(), expected), "");
 }
 
 TEST_F(PictureBoxTest, TheBoxInteriorTakesTheFillColourOnlyWhenTheFillIsSolid) {
@@ -263,7 +259,7 @@ TEST_F(PictureBoxTest, TheBoxInteriorTakesTheFillColourOnlyWhenTheFillIsSolid) {
     expected.box(5, 5, 30, 20, expect().penOf(), std::nullopt);
     expected.box(40, 5, 60, 20, expect().penOf(), 0x0000FF);
     expected.circle(100, 50, 20, expect().penOf(), 0x0000FF);
-    EXPECT_EQ(firstDifference(canvas.image(), expected), "");
+    EXPECT_EQ(firstDifference(canvas.surface(), expected), "");
 }
 
 TEST_F(PictureBoxTest, OutOfRangePropertyValuesAreRefusedAndTheOldValueKept) {

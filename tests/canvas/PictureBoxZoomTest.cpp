@@ -89,7 +89,7 @@ TEST_F(PictureBoxZoom, TheFittingLevelShowsAnOddPictureWholeAndFollowsTheNextPic
 
 TEST_F(PictureBoxZoom, TheImageTheTwipsAndThePlaceInTwipsAreTheCanvasOwnAtEveryLevel) {
     canvas.setPicture(nineColours());
-    const Surface before = canvas.image();
+    const Surface before = canvas.surface();
     canvas.setLeft(-30);
     for (const ZoomLevel level : {ZoomLevel::times(4), ZoomLevel::over(2), ZoomLevel::times(1)}) {
         canvas.setZoom(level);
@@ -97,7 +97,7 @@ TEST_F(PictureBoxZoom, TheImageTheTwipsAndThePlaceInTwipsAreTheCanvasOwnAtEveryL
         EXPECT_EQ(canvas.heightTwips(), 75);
         EXPECT_EQ(canvas.left(), -30);
         EXPECT_EQ(canvas.x(), int(-2 * level.factor())) << "the level times the place in pixels";
-        EXPECT_TRUE(sameImage(canvas.image(), before));
+        EXPECT_TRUE(sameImage(canvas.surface(), before));
     }
 }
 

@@ -13,13 +13,13 @@ Picture plain(int width, int height, std::uint32_t colour) { return Picture(Surf
 TEST(UndoSteps, APressThatDrawsNothingLeavesTheDrawingBeforeItToBeUndone) {
     PictureBox canvas;
     canvas.setSizeTwips(600, 600);
-    const Surface blank = canvas.image();
+    const Surface blank = canvas.surface();
     canvas.line(2, 2, 30, 30);
     canvas.openStep();
     canvas.closeStep();
     ASSERT_TRUE(canvas.canUndo());
     canvas.undo();
-    EXPECT_TRUE(sameImage(canvas.image(), blank));
+    EXPECT_TRUE(sameImage(canvas.surface(), blank));
     EXPECT_FALSE(canvas.canUndo());
 }
 
@@ -42,9 +42,9 @@ TEST(UndoSteps, AChangeOfTheWholeCanvasDropsWhatWasUndone) {
         ASSERT_TRUE(canvas.canRedo());
         c.change(canvas);
         EXPECT_FALSE(canvas.canRedo());
-        const Surface changed = canvas.image();
+        const Surface changed = canvas.surface();
         EXPECT_FALSE(canvas.redo());
-        EXPECT_TRUE(sameImage(canvas.image(), changed)) << "a redo has nothing to bring back";
+        EXPECT_TRUE(sameImage(canvas.surface(), changed)) << "a redo has nothing to bring back";
     }
 }
 

@@ -26,7 +26,7 @@ void randomChange(PictureBox& canvas, std::mt19937& random) {
     canvas.setFillStyle(int(random() % 2));
     canvas.setForeColor(Colour(random() & 0xFFFFFF));
     canvas.setFillColor(Colour(random() & 0xFFFFFF));
-    const int w = canvas.image().width(), h = canvas.image().height();
+    const int w = canvas.surface().width(), h = canvas.surface().height();
     switch (random() % 9) {
         case 0:
             canvas.line(coordinate(w), coordinate(h), coordinate(w), coordinate(h), std::nullopt,
@@ -75,32 +75,32 @@ TEST(Undo, UndoingEveryStepGivesEachEarlierImageAndRedoingThemAllTheLastOne) {
         PictureBox canvas;
         canvas.setSizeTwips(60 * 15, 45 * 15);
         // Each image the canvas showed, each different from the one before it.
-        std::vector<Surface> images{canvas.image()};
+        std::vector<Surface> images{canvas.surface()};
         canvas.setPicture(gradient(48, 36));
-        images.push_back(canvas.image());
+        images.push_back(canvas.surface());
         for (int change = 0; change < 40; ++change) {
             randomChange(canvas, random);
-            if (!sameImageAndSize(canvas.image(), images.back())) images.push_back(canvas.image());
+            if (!sameImageAndSize(canvas.surface(), images.back())) images.push_back(canvas.surface());
         }
         // Each undo goes back one change: to the image before it, or, for a change that showed nothing
         // (which may or may not be a step), to the same image. Nothing is skipped on the way to the start.
         std::size_t shown = images.size() - 1;
         for (int undo = 1; canvas.canUndo(); ++undo) {
             canvas.undo();
-            if (shown > 0 && sameImageAndSize(canvas.image(), images[shown - 1]))
+            if (shown > 0 && sameImageAndSize(canvas.surface(), images[shown - 1]))
                 --shown;
             else
-                ASSERT_TRUE(sameImageAndSize(canvas.image(), images[shown]))
+                ASSERT_TRUE(sameImageAndSize(canvas.surface(), images[shown]))
                     << "undo " << undo << " left image " << shown << " for neither it nor the one before";
         }
         EXPECT_EQ(shown, 0u) << "the start did not come back";
         // And each redo forward again, to the last image.
         for (int redo = 1; canvas.canRedo(); ++redo) {
             canvas.redo();
-            if (shown + 1 < images.size() && sameImageAndSize(canvas.image(), images[shown + 1]))
+            if (shown + 1 < images.size() && sameImageAndSize(canvas.surface(), images[shown + 1]))
                 ++shown;
             else
-                ASSERT_TRUE(sameImageAndSize(canvas.image(), images[shown]))
+                ASSERT_TRUE(sameImageAndSize(canvas.surface(), images[shown]))
                     << "redo " << redo << " left image " << shown << " for neither it nor the one after";
         }
         EXPECT_EQ(shown, images.size() - 1) << "redo did not reach the end";
@@ -112,15 +112,15 @@ TEST(Undo, EachStepUndoesExactlyBackToTheImageBeforeIt) {
     PictureBox canvas;
     canvas.setSizeTwips(60 * 15, 45 * 15);
     for (int change = 0; change < 200; ++change) {
-        const Surface before = canvas.image();
+        const Surface before = canvas.surface();
         randomChange(canvas, random);
-        const Surface after = canvas.image();
+        const Surface after = canvas.surface();
         // A change that left the image as it was (a dot off the canvas, erasing nothing) may be no step.
         if (sameImageAndSize(after, before)) continue;
         canvas.undo();
-        ASSERT_TRUE(sameImageAndSize(canvas.image(), before)) << "change " << change;
+        ASSERT_TRUE(sameImageAndSize(canvas.surface(), before)) << "change " << change;
         canvas.redo();
-        ASSERT_TRUE(sameImage(canvas.image(), after)) << "change " << change;
+        ASSERT_TRUE(sameImage(canvas.surface(), after)) << "change " << change;
     }
 }
 
@@ -143,12 +143,12 @@ TEST(Undo, UndoingAPictureChangeBringsBackTheCanvasSize) {
     PictureBox canvas;
     canvas.setSizeTwips(5175, 5295);
     canvas.line(0, 0, 100, 100);
-    const Surface drawn = canvas.image();
+    const Surface drawn = canvas.surface();
     canvas.setPicture(gradient(20, 10));
     ASSERT_EQ(canvas.size(), QSize(22, 12));
     EXPECT_TRUE(canvas.undo()) << "the size changed back";
     EXPECT_EQ(canvas.size(), QSize(345, 353));
-    EXPECT_TRUE(sameImage(canvas.image(), drawn));
+    EXPECT_TRUE(sameImage(canvas.surface(), drawn));
     EXPECT_TRUE(canvas.redo());
     EXPECT_EQ(canvas.size(), QSize(22, 12));
 }
@@ -200,7 +200,7 @@ TEST(Undo, ALargeBoxInAnyModeAmongOtherDrawingUndoesAndRedoesExactly) {
         canvas.setFillColor(Colour(0xCC9900));
         canvas.setFillStyle(PictureBox::kSolid);
         canvas.line(5, 5, 60, 40);  // a step before, so that undo has something it must not touch
-        const Surface before = canvas.image();
+        const Surface before = canvas.surface();
         canvas.openStep();
         canvas.line(90, 40, 400, 300);
         canvas.setDrawMode(mode);
@@ -209,13 +209,13 @@ TEST(Undo, ALargeBoxInAnyModeAmongOtherDrawingUndoesAndRedoesExactly) {
         canvas.setDrawMode(13);
         canvas.line(0, 500, 1999, 520);
         canvas.closeStep();
-        const Surface after = canvas.image();
+        const Surface after = canvas.surface();
         canvas.undo();
-        EXPECT_EQ(firstDifference(canvas.image(), before), "") << "undo, mode " << mode;
+        EXPECT_EQ(firstDifference(canvas.surface(), before), "") << "undo, mode " << mode;
         canvas.redo();
-        EXPECT_EQ(firstDifference(canvas.image(), after), "") << "redo, mode " << mode;
+        EXPECT_EQ(firstDifference(canvas.surface(), after), "") << "redo, mode " << mode;
         canvas.undo();
-        EXPECT_EQ(firstDifference(canvas.image(), before), "") << "undo again, mode " << mode;
+        EXPECT_EQ(firstDifference(canvas.surface(), before), "") << "undo again, mode " << mode;
     }
 }
 

@@ -7,6 +7,7 @@
 #include "MainWindowLayout.h"
 #include "WindowAtRestTest.h"
 #include "support/BmpBytes.h"
+#include "support/ByteArrays.h"
 
 namespace lumbra::e2e {
 namespace {
@@ -24,14 +25,13 @@ const QString kOpenCaption = QStringLiteral("Abrir Imagen");
 // An RLE bitmap at the guard's limit whose data end at once: a picture left wholly transparent, which the
 // canvas composes on its background.
 QByteArray pictureAtTheLimit() {
-    const ByteVector bytes = BmpFile{
+    return byteArrayOf(BmpFile{
         .width = kWidth,
         .height = kHeight,
         .bitsPerPixel = 8,
         .compression = 1,
         .palette = {0xFFFFFF},
-        .pixels = {0, 1}}.bytes();
-    return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+        .pixels = {0, 1}}.bytes());
 }
 
 // AddressSanitizer reserves terabytes of address space: no limit of 3 GiB can hold a program built with it.

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/ByteSpan.h"
 #include "pictures/PictureLoader.h"
 #include "runtime/RuntimeError.h"
 #include "support/BmpBytes.h"
@@ -377,10 +378,6 @@ QByteArray iconSharingOneImage(int count, const QByteArray& image) {
     for (int i = 0; i < count; ++i)
         images.push_back({0, 32, i == 0 ? image : QByteArray(), 1, std::uint32_t(image.size()), first});
     return iconFile(images);
-}
-
-std::span<const std::uint8_t> bytesOf(const QByteArray& bytes) {
-    return {reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())};
 }
 
 // A PNG decoder that counts its calls and refuses each, naming the call ("call 1", "call 2"...), or as too

@@ -388,11 +388,11 @@ TEST(MetafileTest, ErasingOnTheCanvasRestoresThePlayedPixelsWithoutPlayingAgain)
     writer.record(kEllipse, {25, 35, 4, 5}).record(kPolygon, starWords());
     PictureBox canvas;
     canvas.setPicture(readPicture(writer.bytes()));
-    const Surface opened = canvas.image();
+    const Surface opened = canvas.surface();
     canvas.line(0, 0, kWidth, kHeight, Colour::rgb(255, 0, 0), PictureBox::LineShape::FilledBox);
     canvas.cls();
     EXPECT_TRUE(canvas.sharesPicturePixels()) << "the image is the played pixels again";
-    EXPECT_EQ(differingPixels(canvas.image(), opened), 0);
+    EXPECT_EQ(differingPixels(canvas.surface(), opened), 0);
 }
 
 std::vector<std::uint8_t> recordHead(std::uint32_t words, std::uint16_t function) {

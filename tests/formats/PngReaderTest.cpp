@@ -9,6 +9,7 @@
 
 #include "pictures/PictureLoader.h"
 #include "runtime/RuntimeError.h"
+#include "support/ByteArrays.h"
 #include "support/CodecRefusal.h"
 #include "support/ErrorNumberOf.h"
 #include "support/PngBytes.h"
@@ -20,13 +21,9 @@ std::vector<std::uint32_t> pixelsOf(const Surface& surface) {
     return {surface.bits(), surface.bits() + std::size_t(surface.width()) * std::size_t(surface.height())};
 }
 
-QByteArray bytesOf(const PngByteVector& bytes) {
-    return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
-}
-
 // What Qt's PNG reader makes of the file, in our layout: what Lumbra showed before it read PNG itself.
 std::vector<std::uint32_t> qtPixelsOf(const PngByteVector& file) {
-    const QImage image = QImage::fromData(bytesOf(file), "PNG").convertToFormat(QImage::Format_ARGB32);
+    const QImage image = QImage::fromData(byteArrayOf(file), "PNG").convertToFormat(QImage::Format_ARGB32);
     std::vector<std::uint32_t> pixels;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) pixels.push_back(image.pixel(x, y));
@@ -352,7 +349,7 @@ TEST_P(PngMalformed, IsRefusedSayingWhereOrTakenAsQtsReaderDid) {
     } else {
         EXPECT_EQ(refusal, "");
     }
-    EXPECT_EQ(QImage::fromData(bytesOf(file), "PNG").isNull(), refused) << "Qt's reader differs";
+    EXPECT_EQ(QImage::fromData(byteArrayOf(file), "PNG").isNull(), refused) << "Qt's reader differs";
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, PngMalformed, testing::ValuesIn(kMalformed));
@@ -361,10 +358,10 @@ INSTANTIATE_TEST_SUITE_P(Files, PngMalformed, testing::ValuesIn(kMalformed));
 
 // A PNG from the clipboard is read as a file's content is, opacity known from its kind.
 TEST(PngReaderTest, AClipboardPngIsReadByTheSameReader) {
-    const Picture opaque = readPicture(bytesOf(pngFile(smallRgb())));
+    const Picture opaque = readPicture(byteArrayOf(pngFile(smallRgb())));
     EXPECT_TRUE(opaque.isOpaque());
     EXPECT_EQ(opaque.pixels().pixel(2, 0), 0xFF070809u);
-    const Picture translucent = readPicture(bytesOf(pngFile(row(8, kPngRgba, {1, 2, 3, 4}))));
+    const Picture translucent = readPicture(byteArrayOf(pngFile(row(8, kPngRgba, {1, 2, 3, 4}))));
     EXPECT_FALSE(translucent.isOpaque());
     EXPECT_EQ(translucent.pixels().pixel(0, 0), 0x04010203u);
 }
@@ -372,7 +369,7 @@ TEST(PngReaderTest, AClipboardPngIsReadByTheSameReader) {
 TEST(PngReaderTest, AHeaderBeyondTheSizeGuardIsOutOfMemory) {
     PngPicture wide = smallRgb();
     wide.width = 70000;
-    EXPECT_EQ(errorNumberOf([&] { readPicture(bytesOf(pngFile(wide, deflated({0})))); }), kOutOfMemory);
+    EXPECT_EQ(errorNumberOf([&] { readPicture(byteArrayOf(pngFile(wide, deflated({0})))); }), kOutOfMemory);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "support/BmpBytes.h"
+#include "support/ByteArrays.h"
 #include "support/IconBytes.h"
 #include "support/PngBytes.h"
 
@@ -24,10 +25,6 @@ namespace {
 constexpr qint64 kAddressSpace = qint64{4} << 30;
 
 // ---- Files that claim more than they hold --------------------------------------------------------------
-
-QByteArray bytesOf(const ByteVector& bytes) {
-    return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
-}
 
 // An 8 x 8 picture as Qt writes it in the format.
 QByteArray writtenByQt(const char* format) {
@@ -79,7 +76,7 @@ QByteArray gifOnScreen(std::uint16_t width, std::uint16_t height) {
     gif.u8(0).u8(0).u8(0).u8(255).u8(255).u8(255);     // two colours
     gif.u8(0x2C).u16(0).u16(0).u16(1).u16(1).u8(0);    // the frame
     gif.u8(2).u8(2).u8(0x44).u8(0x01).u8(0).u8(0x3B);  // its pixel, the end
-    return bytesOf(gif.bytes());
+    return byteArrayOf(gif.bytes());
 }
 
 // An icon or cursor file of one image, whose directory leaves the size to the image itself.
@@ -90,7 +87,7 @@ QByteArray iconBitmapClaiming(std::int32_t width, std::int32_t height) {
     LittleEndianBytes header;
     header.u32(40).u32(std::uint32_t(width)).u32(std::uint32_t(height) * 2).u16(1).u16(32);
     header.u32(0).u32(0).u32(0).u32(0).u32(0).u32(0);
-    return bytesOf(header.bytes()) + QByteArray(64, '\x7F');
+    return byteArrayOf(header.bytes()) + QByteArray(64, '\x7F');
 }
 
 // A placeable metafile whose box is right x bottom units at `unitsPerInch` units an inch.
@@ -106,7 +103,7 @@ QByteArray placeableMetafile(std::int16_t right, std::int16_t bottom, std::uint1
     metafile.u16(1).u16(9).u16(0x300).u32(9 + 4 + 3).u16(0).u32(4).u16(0);  // header
     metafile.u32(4).u16(0x0102).u16(1);                                     // SETBKMODE transparent
     metafile.u32(3).u16(0);                                                 // the end
-    return bytesOf(placeable.bytes()) + bytesOf(metafile.bytes());
+    return byteArrayOf(placeable.bytes()) + byteArrayOf(metafile.bytes());
 }
 
 BmpFile rle8EndingAtOnce(std::int32_t width, std::int32_t height) {
@@ -133,25 +130,25 @@ const std::string kInvalid = "error 481";
 
 const HugeClaim kHugeClaims[] = {
     {"a 24-bit BMP of 65535 x 65535 in a few bytes",
-     [] { return bytesOf(BmpFile{.width = 65535, .height = 65535}.bytes()); },
+     [] { return byteArrayOf(BmpFile{.width = 65535, .height = 65535}.bytes()); },
      {kOutOfMemory}},
     {"a BMP 65536 pixels wide",
-     [] { return bytesOf(BmpFile{.width = 65536, .height = 1}.bytes()); },
+     [] { return byteArrayOf(BmpFile{.width = 65536, .height = 1}.bytes()); },
      {kOutOfMemory}},
     {"a top-down BMP of 2^31 rows",
-     [] { return bytesOf(BmpFile{.width = 1, .height = INT_MIN}.bytes()); },
+     [] { return byteArrayOf(BmpFile{.width = 1, .height = INT_MIN}.bytes()); },
      {kOutOfMemory, kInvalid}},
     {"a 24-bit BMP at the guard's limit with one row of pixels",
      [] {
-         return bytesOf(
+         return byteArrayOf(
              BmpFile{.width = 65535, .height = 4096, .pixels = ByteVector(65535 * 3 + 3, 0)}.bytes());
      },
      {kInvalid}},
     {"an RLE8 BMP at the guard's limit (65535 x 4096) that ends at once",
-     [] { return bytesOf(rle8EndingAtOnce(65535, 4096).bytes()); },
+     [] { return byteArrayOf(rle8EndingAtOnce(65535, 4096).bytes()); },
      {"loaded 65535 x 4096"}},
     {"an RLE8 BMP a row past the guard that ends at once",
-     [] { return bytesOf(rle8EndingAtOnce(65535, 4097).bytes()); },
+     [] { return byteArrayOf(rle8EndingAtOnce(65535, 4097).bytes()); },
      {kOutOfMemory}},
     {"a PNG of 65535 x 65535", [] { return pngClaiming(65535, 65535); }, {kOutOfMemory}},
     {"a PNG at the guard's limit with the data of 8 x 8",

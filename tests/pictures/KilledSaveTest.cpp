@@ -16,6 +16,7 @@
 
 #include "SavePattern.h"
 #include "formats/BmpWriter.h"
+#include "support/ByteArrays.h"
 
 namespace lumbra {
 namespace {
@@ -34,10 +35,7 @@ unsigned killSeed() {
     return given ? chosen : kSeedByDefault;
 }
 
-QByteArray bmpOf(const Surface& canvas) {
-    const std::vector<std::uint8_t> bytes = encodeBmp(canvas);
-    return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
-}
+QByteArray bmpOf(const Surface& canvas) { return byteArrayOf(encodeBmp(canvas)); }
 
 class KilledSave : public testing::Test {
 protected:

@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
         std::printf("error %d\n", failure.number);
         return 0;
     }
-    const lumbra::Surface& image = canvas.image();
+    const lumbra::Surface& image = canvas.surface();
     std::printf("opened %d x %d corner %06X peak %ld\n", image.width(), image.height(),
                 image.isEmpty() ? 0u : image.pixel(0, 0) & 0xFFFFFFu, peakKilobytes());
     return 0;

@@ -18,6 +18,7 @@
 #include "formats/ImageBridge.h"
 #include "runtime/RuntimeError.h"
 #include "support/BmpBytes.h"
+#include "support/ByteArrays.h"
 #include "support/ErrorNumberOf.h"
 #include "support/GifBytes.h"
 #include "support/IconBytes.h"
@@ -27,10 +28,6 @@ namespace lumbra {
 namespace {
 
 // ---- Files made for the tests --------------------------------------------------------------------------
-
-QByteArray bytesOf(const ByteVector& bytes) {
-    return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
-}
 
 QByteArray encoded(const QImage& image, const char* format) {
     QByteArray bytes;
@@ -153,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(Files, PictureLoaderReadFailure, testing::ValuesIn(kRea
 
 TEST_F(PictureLoaderTest, AFileWithoutReadPermissionIsAPathFileAccessError) {
     if (geteuid() == 0) GTEST_SKIP() << "Root reads a file whatever its permissions say.";
-    const QString path = write("locked.bmp", bytesOf(BmpFile{}.bytes()));
+    const QString path = write("locked.bmp", byteArrayOf(BmpFile{}.bytes()));
     QFile::setPermissions(path, QFile::WriteOwner);
     const RuntimeError failure = failureOf([&] { loadPicture(path); });
     EXPECT_EQ(failure.number, kPathFileAccessError);
@@ -215,7 +212,7 @@ struct Content {
 void PrintTo(const Content& c, std::ostream* os) { *os << c.fileName; }
 
 QByteArray rleBmp() {
-    return bytesOf(BmpFile{
+    return byteArrayOf(BmpFile{
         .width = 3,
         .height = 2,
         .bitsPerPixel = 8,
@@ -341,7 +338,7 @@ TEST_F(PictureLoaderTest, JpegAndPngInsideABmpAreDecodedAsTheirOwnFilesAre) {
                            .bitsPerPixel = 0,
                            .compression = compression,
                            .pixels = ByteVector(stream.begin(), stream.end())};
-        EXPECT_EQ(describe(loadPicture(write("embedded.bmp", bytesOf(file.bytes())))),
+        EXPECT_EQ(describe(loadPicture(write("embedded.bmp", byteArrayOf(file.bytes())))),
                   describe(QImage::fromData(stream, format)))
             << format;
     }

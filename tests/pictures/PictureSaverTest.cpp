@@ -30,6 +30,7 @@
 #include "formats/ImageBridge.h"
 #include "runtime/IoFailure.h"
 #include "runtime/SystemPath.h"
+#include "support/ByteArrays.h"
 #include "support/ErrorNumberOf.h"
 #include "support/JpegQuality.h"
 #include "support/PeakMemory.h"
@@ -47,10 +48,7 @@ Surface noise(int width, int height, quint32 seed) {
     return image;
 }
 
-QByteArray bmpOf(const Surface& image) {
-    const std::vector<std::uint8_t> file = encodeBmp(image);
-    return QByteArray(reinterpret_cast<const char*>(file.data()), qsizetype(file.size()));
-}
+QByteArray bmpOf(const Surface& image) { return byteArrayOf(encodeBmp(image)); }
 
 bool writeFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
@@ -120,7 +118,7 @@ TEST(SavePicture, QtsOwnReaderReadsBackTheColours) {
             const Surface image =
                 noise(size.width(), size.height(), quint32(size.width() * 31 + size.height()));
             const QString path = dir.filePath(name);
-            savePicture(path, image);
+            saveSurface(path, image);
             EXPECT_TRUE(sameColours(QImage(path), image))
                 << name << ' ' << size.width() << 'x' << size.height();
         }
@@ -168,7 +166,7 @@ TEST(SavePicture, TheNamesExtensionChoosesTheFormatInAnyCase) {
         const QString name = QString::fromLatin1(c.name);
         const QString path = dir.filePath(name);
         QDir().mkpath(QFileInfo(path).path());
-        savePicture(path, image);
+        saveSurface(path, image);
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << c.name;
         const QByteArray bytes = file.readAll();
@@ -225,7 +223,7 @@ TEST(SavePicture, AJpegIsBaselineAtQuality95WithColourAtFullResolution) {
     const Surface image = colourful(40, 24);
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    savePicture(dir.filePath("foto.jpg"), image);
+    saveSurface(dir.filePath("foto.jpg"), image);
     QFile file(dir.filePath("foto.jpg"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QMap<int, QList<QByteArray>> segments = segmentsOf(file.readAll());
@@ -261,7 +259,7 @@ TEST(SavePicture, AJpegReadsBackWithinWhatQuality95Allows) {
     const Surface image = colourful(300, 200);
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    savePicture(dir.filePath("foto.JPEG"), image);
+    saveSurface(dir.filePath("foto.JPEG"), image);
     EXPECT_LE(worstMeanAbsoluteError(QImage(dir.filePath("foto.JPEG"), "JPEG"), imageView(image)),
               kMostMeanErrorAtQuality95);
 }
@@ -292,7 +290,7 @@ TEST(SavePicture, ALargeSaveHoldsFarLessThanAnotherCopyOfThePixels) {
     ASSERT_TRUE(dir.isValid());
     for (const char* name : {"grande.bmp", "grande.png", "grande.jpg"}) {
         const PeakOutcome save =
-            peakOf([&] { return errorNumberOf([&] { savePicture(dir.filePath(name), image); }); },
+            peakOf([&] { return errorNumberOf([&] { saveSurface(dir.filePath(name), image); }); },
                    [&] { readEveryPixel(image); });
         EXPECT_EQ(save.errorNumber, 0) << name;
         EXPECT_LT(double(save.riseBytes), kMostOfThePixelsHeld * pixelBytes)
@@ -306,7 +304,7 @@ TEST(SavePicture, ReplacesAnExistingFileWithTheNewPicture) {
     const QString path = dir.filePath("dibujo.bmp");
     ASSERT_TRUE(writeFile(path, bmpOf(noise(300, 200, 2))));
     const Surface image = noise(7, 3, 3);
-    savePicture(path, image);
+    saveSurface(path, image);
     EXPECT_EQ(contents(dir.path()), holding("dibujo.bmp", bmpOf(image)));
 }
 
@@ -322,13 +320,13 @@ TEST_P(SaveTargetTest, WritesIntoWhatTheNameNamesAndLeavesItWhatItWas) {
     QTemporaryDir plainFolder;
     ASSERT_TRUE(plainFolder.isValid());
     const QString plain = plainFolder.filePath(QStringLiteral("llano") + extension);
-    savePicture(plain, picture);
+    saveSurface(plain, picture);
     const PrivateFolder folder;
     ASSERT_TRUE(folder.isValid());
     const MadeTarget made = target.make(folder.path(), extension);
     if (!made.skipped.isEmpty())
         GTEST_SKIP() << "this target cannot be made here (" << made.skipped.toStdString() << ")";
-    const RuntimeError failure = failureOf([&] { savePicture(pathFromSystem(made.name), picture); });
+    const RuntimeError failure = failureOf([&] { saveSurface(pathFromSystem(made.name), picture); });
     EXPECT_EQ(failure.number, target.number);
     if (target.cause != 0) {
         EXPECT_EQ(failure.reason, ioFailureReason(target.cause));
@@ -474,7 +472,7 @@ SaveOutcome attemptSave(const SaveFault& fault, const QString& dir) {
     const Place place = fault.place(dir);
     SaveOutcome outcome;
     outcome.before = contents(place.watched, place.nameFilter);
-    const RuntimeError failure = failureOf([&] { savePicture(place.path, kNewPicture); });
+    const RuntimeError failure = failureOf([&] { saveSurface(place.path, kNewPicture); });
     outcome.number = failure.number;
     outcome.reason = QString::fromStdString(failure.reason);
     outcome.after = contents(place.watched, place.nameFilter);

@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
     const lumbra::Surface canvas = lumbra::savePattern(std::stoi(argv[2]), std::stoi(argv[3]));
     std::printf("saving\n");
     std::fflush(stdout);
-    lumbra::savePicture(QString::fromLocal8Bit(argv[1]), canvas);
+    lumbra::saveSurface(QString::fromLocal8Bit(argv[1]), canvas);
     std::printf("saved\n");
     return 0;
 }

@@ -29,7 +29,7 @@ protected:
         ASSERT_TRUE(patterned(width, height).save(path, "PNG"));
         desktop.dialogs.answers.push_back(path);
         form->MnuAbrir->trigger();
-        ASSERT_EQ(form->Picture2->image().width(), width);
+        ASSERT_EQ(form->Picture2->surface().width(), width);
     }
     void drawSomething() { drag({{5, 5}, {60, 40}}); }
     Surface blankCanvas() const { return CanvasExpectations{*form->Picture2}.blank(); }
@@ -103,8 +103,8 @@ TEST_F(CanvasCommands, NuevoEmptiesTheCanvasAtItsSizeAndNamesTheDrawing) {
     drawSomething();
     ASSERT_EQ(app.title(), "Lumbra - foto.png");
     shortcut(Qt::Key_N, Qt::ControlModifier);
-    EXPECT_EQ(firstDifference(form->Picture2->image(), blankCanvas()), "");
-    EXPECT_EQ(form->Picture2->image().width(), 400) << "an empty picture keeps the canvas's size";
+    EXPECT_EQ(firstDifference(form->Picture2->surface(), blankCanvas()), "");
+    EXPECT_EQ(form->Picture2->surface().width(), 400) << "an empty picture keeps the canvas's size";
     EXPECT_TRUE(form->Picture2->picture().isEmpty());
     EXPECT_EQ(form->windowTitle(), "Lumbra - Dibujo");
     EXPECT_EQ(app.title(), "Lumbra - Dibujo");
@@ -114,8 +114,8 @@ TEST_F(CanvasCommands, BorrarImagenEmptiesTheCanvasAndKeepsTheFileInTheCaption) 
     openPicture(400, 300);
     drawSomething();
     shortcut(Qt::Key_B, Qt::ControlModifier);
-    EXPECT_EQ(firstDifference(form->Picture2->image(), blankCanvas()), "");
-    EXPECT_EQ(form->Picture2->image().height(), 300);
+    EXPECT_EQ(firstDifference(form->Picture2->surface(), blankCanvas()), "");
+    EXPECT_EQ(form->Picture2->surface().height(), 300);
     EXPECT_EQ(form->windowTitle(), "Lumbra - foto.png");
     EXPECT_EQ(app.title(), "Lumbra - foto.png");
     EXPECT_TRUE(desktop.dialogs.fileCalls.size() == 1) << "no dialog despite the ellipsis";
@@ -139,7 +139,7 @@ TEST_F(CanvasCommands, EmptyingTheCanvasLeavesTheWindowColourWhateverItIs) {
         SCOPED_TRACE(command.name);
         drawSomething();
         shortcut(command.key, command.modifiers);
-        const Surface& image = form->Picture2->image();
+        const Surface& image = form->Picture2->surface();
         ASSERT_EQ(image.width(), 50);
         int other = 0;
         for (int y = 0; y < image.height(); ++y)
@@ -151,9 +151,9 @@ TEST_F(CanvasCommands, EmptyingTheCanvasLeavesTheWindowColourWhateverItIs) {
 TEST_F(CanvasCommands, BorrarTakesTheDrawingAndLeavesThePicture) {
     openPicture(400, 300);
     drawSomething();
-    ASSERT_FALSE(sameImage(form->Picture2->image(), pixelsOf(patterned(400, 300))));
+    ASSERT_FALSE(sameImage(form->Picture2->surface(), pixelsOf(patterned(400, 300))));
     shortcut(Qt::Key_Delete);
-    EXPECT_EQ(firstDifference(form->Picture2->image(), pixelsOf(patterned(400, 300))), "");
+    EXPECT_EQ(firstDifference(form->Picture2->surface(), pixelsOf(patterned(400, 300))), "");
     EXPECT_EQ(form->windowTitle(), "Lumbra - foto.png");
 }
 
@@ -162,7 +162,7 @@ TEST_F(CanvasCommands, CopiarPutsTheWholeCanvasNotTheFramedPartOnTheClipboard) {
     drawSomething();
     shortcut(Qt::Key_C, Qt::ControlModifier);
     ASSERT_EQ(desktop.clipboard.image.size(), QSize(700, 600));
-    EXPECT_EQ(firstDifference(pixelsOf(desktop.clipboard.image), form->Picture2->image()), "");
+    EXPECT_EQ(firstDifference(pixelsOf(desktop.clipboard.image), form->Picture2->surface()), "");
     EXPECT_EQ(desktop.clipboard.clears, 0) << "the copy clears nothing itself";
     EXPECT_EQ(desktop.beep.beeps, 0);
     EXPECT_EQ(form->Err.number(), 0);
@@ -170,13 +170,13 @@ TEST_F(CanvasCommands, CopiarPutsTheWholeCanvasNotTheFramedPartOnTheClipboard) {
 
 TEST_F(CanvasCommands, ACopyTheClipboardRefusesBeepsOnceAndChangesNothing) {
     drawSomething();
-    const Surface before = form->Picture2->image();
+    const Surface before = form->Picture2->surface();
     desktop.clipboard.refusesToTake = true;
     form->MnuCopiaporta->trigger();
     EXPECT_EQ(desktop.beep.beeps, 1);
     EXPECT_TRUE(desktop.messages.calls.empty());
     EXPECT_EQ(form->Err.number(), kCannotOpenClipboard);
-    EXPECT_TRUE(sameImage(form->Picture2->image(), before));
+    EXPECT_TRUE(sameImage(form->Picture2->surface(), before));
 }
 
 TEST_F(CanvasCommands, PegarShowsAnotherProgramsPictureAtItsSizeWhateverItsFormat) {
@@ -189,7 +189,7 @@ TEST_F(CanvasCommands, PegarShowsAnotherProgramsPictureAtItsSizeWhateverItsForma
         drawSomething();
         desktop.clipboard.file = fileOf(offered, c.format);
         shortcut(Qt::Key_V, Qt::ControlModifier);
-        const Surface& shown = form->Picture2->image();
+        const Surface& shown = form->Picture2->surface();
         ASSERT_EQ(shown.width(), 90) << c.format;
         ASSERT_EQ(shown.height(), 70) << c.format;
         if (c.exact) {
@@ -203,10 +203,10 @@ TEST_F(CanvasCommands, PegarShowsAnotherProgramsPictureAtItsSizeWhateverItsForma
 TEST_F(CanvasCommands, PegarWithoutAPictureLeavesTheCanvasAsItWas) {
     openPicture(400, 300);
     drawSomething();
-    const Surface before = form->Picture2->image();
+    const Surface before = form->Picture2->surface();
     desktop.clipboard.clear();
     shortcut(Qt::Key_V, Qt::ControlModifier);
-    EXPECT_TRUE(sameImage(form->Picture2->image(), before));
+    EXPECT_TRUE(sameImage(form->Picture2->surface(), before));
     EXPECT_TRUE(desktop.messages.calls.empty());
     EXPECT_EQ(desktop.beep.beeps, 0);
 }
@@ -225,7 +225,7 @@ TEST_F(CanvasCommands, APasteThatFailsIsTheRuntimesMessageAndTheCanvasStays) {
         {"the picture is wider than the guard lets in", fileOf(tooWide, "PNG"), false, kOutOfMemory},
     };
     drawSomething();
-    const Surface before = form->Picture2->image();
+    const Surface before = form->Picture2->surface();
     for (const auto& c : cases) {
         desktop.messages.calls.clear();
         desktop.clipboard.file = c.file;
@@ -233,17 +233,17 @@ TEST_F(CanvasCommands, APasteThatFailsIsTheRuntimesMessageAndTheCanvasStays) {
         form->MnuPegaporta->trigger();
         ASSERT_EQ(desktop.messages.calls.size(), 1u) << c.why;
         EXPECT_EQ(desktop.messages.calls[0].prompt, HandlerGuard::messageFor(c.number)) << c.why;
-        EXPECT_TRUE(sameImage(form->Picture2->image(), before)) << c.why;
+        EXPECT_TRUE(sameImage(form->Picture2->surface(), before)) << c.why;
     }
 }
 
 TEST_F(CanvasCommands, CopyThenPasteMakesTheDrawingThePictureSoBorrarKeepsIt) {
     drawSomething();
-    const Surface drawn = form->Picture2->image();
+    const Surface drawn = form->Picture2->surface();
     form->MnuCopiaporta->trigger();
     form->MnuPegaporta->trigger();
     form->MnuBorrar->trigger();
-    EXPECT_EQ(firstDifference(form->Picture2->image(), drawn), "");
+    EXPECT_EQ(firstDifference(form->Picture2->surface(), drawn), "");
 }
 
 TEST_F(CanvasCommands, ImprimirSendsTheClientAreaAsShownWithABusyCursor) {
@@ -262,7 +262,7 @@ TEST_F(CanvasCommands, ImprimirSendsTheClientAreaAsShownWithABusyCursor) {
     const QPoint pixel = inFrame - canvasOrigin;
     ASSERT_GT(pixel.x(), 150) << "the canvas is scrolled";
     EXPECT_EQ(job.clientArea.pixel(inFrame) & 0xFFFFFFu,
-              form->Picture2->image().pixel(pixel.x(), pixel.y()) & 0xFFFFFFu);
+              form->Picture2->surface().pixel(pixel.x(), pixel.y()) & 0xFFFFFFu);
     EXPECT_TRUE(desktop.messages.calls.empty());
 }
 

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +15,7 @@
 #include "support/CanvasExpectations.h"
 #include "support/JpegQuality.h"
 #include "support/MainWindowFixture.h"
+#include "support/MetafileWriter.h"
 #include "support/SaveTargets.h"
 
 namespace lumbra {
@@ -81,7 +84,7 @@ TEST_F(FileCommands, EachFileCommandConfiguresItsDialogAfreshAndCancelChangesNot
         {&Form1::MnuGuardaco, "Guardar Como...", ScriptedDialogPort::FileDialog::Save, 4},
     };
     drawSomething();
-    const Surface before = form->Picture2->image();
+    const Surface before = form->Picture2->surface();
     desktop.clipboard.image = QImage(3, 3, QImage::Format_RGB32);
     for (const CommandCase& c : cases) {
         desktop.dialogs.fileCalls.clear();
@@ -99,7 +102,7 @@ TEST_F(FileCommands, EachFileCommandConfiguresItsDialogAfreshAndCancelChangesNot
             EXPECT_TRUE(call.request.mustExist);
         }
     }
-    EXPECT_TRUE(sameImage(form->Picture2->image(), before));
+    EXPECT_TRUE(sameImage(form->Picture2->surface(), before));
     EXPECT_EQ(form->windowTitle(), "Lumbra - Dibujo");
     EXPECT_EQ(app.title(), "Lumbra");
     EXPECT_EQ(desktop.clipboard.clears, 0);
@@ -112,7 +115,7 @@ TEST_F(FileCommands, OpeningAPictureShowsItAtItsSizeFitsTheRangesAndNamesTheWind
     drawSomething();
     choose(pictureFile(QStringLiteral("paisaje.png"), 642, 480));
     form->MnuAbrir->trigger();
-    const Surface& image = form->Picture2->image();
+    const Surface& image = form->Picture2->surface();
     ASSERT_EQ(image.width(), 642);
     ASSERT_EQ(image.height(), 480);
     EXPECT_EQ(image.pixel(0, 0) & 0xFFFFFFu, 0xFF0000u);
@@ -128,19 +131,19 @@ TEST_F(FileCommands, OpeningAPictureShowsItAtItsSizeFitsTheRangesAndNamesTheWind
 TEST_F(FileCommands, TheContentDecidesNotTheName) {
     choose(pictureFile(QStringLiteral("foto.gif"), 40, 30, "JPEG"));
     form->MnuAbrir->trigger();
-    EXPECT_EQ(form->Picture2->image().width(), 40);
+    EXPECT_EQ(form->Picture2->surface().width(), 40);
     choose(pictureFile(QStringLiteral("mapa.rle"), 20, 10, "BMP"));
     form->MnuAbrir->trigger();
-    EXPECT_EQ(form->Picture2->image().width(), 20);
+    EXPECT_EQ(form->Picture2->surface().width(), 20);
     EXPECT_TRUE(desktop.messages.calls.empty());
 }
 
 TEST_F(FileCommands, ARefusedFileKeepsTheCanvasRenamesTheWindowThenSaysTheFileIsNoPicture) {
     drawSomething();
-    const Surface before = form->Picture2->image();
+    const Surface before = form->Picture2->surface();
     choose(textFile(QStringLiteral("notas.txt")));
     form->MnuAbrir->trigger();
-    EXPECT_TRUE(sameImage(form->Picture2->image(), before));
+    EXPECT_TRUE(sameImage(form->Picture2->surface(), before));
     EXPECT_EQ(app.title(), "Lumbra - notas.txt");
     ASSERT_EQ(desktop.messages.calls.size(), 1u);
     EXPECT_EQ(desktop.messages.calls[0].prompt, kInvalidPicturePrompt);
@@ -160,12 +163,12 @@ TEST_F(FileCommands, AFileThatCannotBeReadIsNamedWithTheReasonAfterTheCaption) {
         {folder.path(), QFileInfo(folder.path()).fileName()},
     };
     drawSomething();
-    const Surface before = form->Picture2->image();
+    const Surface before = form->Picture2->surface();
     for (const Unreadable& c : cases) {
         desktop.messages.calls.clear();
         choose(c.path);
         form->MnuAbrir->trigger();
-        EXPECT_TRUE(sameImage(form->Picture2->image(), before));
+        EXPECT_TRUE(sameImage(form->Picture2->surface(), before));
         EXPECT_EQ(form->windowTitle(), "Lumbra - " + c.name);
         ASSERT_EQ(desktop.messages.calls.size(), 1u) << c.path.toStdString();
         const auto& message = desktop.messages.calls[0];
@@ -205,10 +208,10 @@ TEST_F(FileCommands, APictureTooLargeToHoldIsNamedAsOutOfMemoryAfterTheCaption) 
     file.close();
 
     drawSomething();
-    const Surface before = form->Picture2->image();
+    const Surface before = form->Picture2->surface();
     choose(path);
     form->MnuAbrir->trigger();
-    EXPECT_TRUE(sameImage(form->Picture2->image(), before));
+    EXPECT_TRUE(sameImage(form->Picture2->surface(), before));
     EXPECT_EQ(form->windowTitle(), "Lumbra - enorme.bmp");
     ASSERT_EQ(desktop.messages.calls.size(), 1u);
     EXPECT_EQ(desktop.messages.calls[0].prompt,
@@ -224,7 +227,7 @@ TEST_F(FileCommands, APictureTooWideForASixteenBitRangeLoadsAndKeepsTheOldHorizo
     ASSERT_EQ(form->HScroll1->max(), 9690);
     choose(pictureFile(QStringLiteral("anchisimo.png"), 2200, 300));
     form->MnuAbrir->trigger();
-    EXPECT_EQ(form->Picture2->image().width(), 2200);
+    EXPECT_EQ(form->Picture2->surface().width(), 2200);
     EXPECT_EQ(ranges(), (Ranges{1, 9690, 969, 1, 4530, 453}));
     EXPECT_TRUE(desktop.messages.calls.empty());
     EXPECT_EQ(form->Err.number(), kOverflow) << "the skipped step is the last error";
@@ -238,7 +241,7 @@ TEST_F(FileCommands, PasteFromLoadsTheFileIntoTheCanvasAndPutsItsPictureOnTheCli
         form->MnuPegardesde->trigger();
         EXPECT_EQ(form->RutaPegada, path);
     }
-    EXPECT_EQ(form->Picture2->image().width(), 50);
+    EXPECT_EQ(form->Picture2->surface().width(), 50);
     EXPECT_EQ(form->windowTitle(), "Lumbra - dos.bmp");
     EXPECT_EQ(app.title(), "Lumbra - dos.bmp");
     EXPECT_EQ(ranges(), (Ranges{1, 780, 78, 1, 630, 63}));
@@ -248,14 +251,88 @@ TEST_F(FileCommands, PasteFromLoadsTheFileIntoTheCanvasAndPutsItsPictureOnTheCli
     EXPECT_TRUE(desktop.messages.calls.empty());
 }
 
+// How often a file is opened from now on, as the system tells it. Each open is followed by its close, so
+// that no two events in a row are alike (the system would merge them).
+class OpenCount {
+public:
+    explicit OpenCount(const QString& path) : events_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        watching_ = events_ >= 0 &&
+                    inotify_add_watch(events_, QFile::encodeName(path).constData(), IN_OPEN | IN_CLOSE) >= 0;
+    }
+    ~OpenCount() {
+        if (events_ >= 0) ::close(events_);
+    }
+    bool watching() const { return watching_; }
+    // The opens since the last call, read from what the system queued as they happened.
+    int opens() {
+        int count = 0;
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t got; (got = ::read(events_, buffer, sizeof buffer)) > 0;)
+            for (ssize_t at = 0; at < got;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                if (event->mask & IN_OPEN) ++count;
+                at += ssize_t(sizeof(inotify_event) + event->len);
+            }
+        return count;
+    }
+
+private:
+    int events_;
+    bool watching_ = false;
+};
+
+// A metafile is read once and played once: the canvas plays it on its background, and the clipboard,
+// which takes the metafile as it draws on white, takes those pixels when that background is white. On
+// another background it is played once more, on white, for the clipboard.
+TEST_F(FileCommands, PasteFromReadsAMetafileOnceAndPlaysItOnceOnWhite) {
+    constexpr std::uint16_t kCreateBrushIndirect = 0x02FC, kSelectObject = 0x012D, kRectangle = 0x041B;
+    const QByteArray metafile = MetafileWriter::placeable(40, 20)
+                                    .record(kCreateBrushIndirect, {0, 0x00FF, 0, 0})  // solid red
+                                    .record(kSelectObject, {0})
+                                    .record(kRectangle, {15, 35, 5, 5})  // bottom, right, top, left
+                                    .bytes();
+    const QString path = folder.filePath(QStringLiteral("dibujo.wmf"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(metafile);
+    }
+    const struct {
+        Colour background;  // as the program writes colours, red in the low byte
+        std::uint32_t canvasCorner;
+        long plays;
+    } cases[] = {
+        {Colour(0xFFFFFF), 0xFFFFFF, 1},
+        {Colour(0x00FF00), 0x00FF00, 2},
+    };
+    for (const auto& c : cases) {
+        form->Picture2->setBackColor(c.background);
+        OpenCount count(path);
+        ASSERT_TRUE(count.watching());
+        choose(path);
+        form->MnuPegardesde->trigger();
+        EXPECT_EQ(count.opens(), 1) << "the file is read once";
+        ASSERT_TRUE(form->Picture2->picture().isRecording());
+        EXPECT_EQ(form->Picture2->picture().recording()->plays(), c.plays);
+        const Surface& canvas = form->Picture2->surface();
+        ASSERT_EQ(canvas.width(), 40);
+        EXPECT_EQ(canvas.pixel(0, 0) & 0xFFFFFFu, c.canvasCorner);
+        EXPECT_EQ(canvas.pixel(10, 10) & 0xFFFFFFu, 0xFF0000u);
+        ASSERT_EQ(desktop.clipboard.image.size(), QSize(40, 20));
+        EXPECT_EQ(desktop.clipboard.image.pixel(0, 0) & 0xFFFFFFu, 0xFFFFFFu) << "drawn on white";
+        EXPECT_EQ(desktop.clipboard.image.pixel(10, 10) & 0xFFFFFFu, 0xFF0000u);
+    }
+    EXPECT_TRUE(desktop.messages.calls.empty());
+}
+
 TEST_F(FileCommands, PasteFromARefusedFileLeavesTheClipboardAsItWas) {
     const QImage kept(7, 7, QImage::Format_RGB32);
     desktop.clipboard.image = kept;
     drawSomething();
-    const Surface before = form->Picture2->image();
+    const Surface before = form->Picture2->surface();
     choose(textFile(QStringLiteral("lista.bmp")));
     form->MnuPegardesde->trigger();
-    EXPECT_TRUE(sameImage(form->Picture2->image(), before));
+    EXPECT_TRUE(sameImage(form->Picture2->surface(), before));
     EXPECT_EQ(app.title(), "Lumbra - lista.bmp");
     EXPECT_EQ(desktop.clipboard.clears, 0);
     EXPECT_EQ(desktop.clipboard.image.size(), kept.size());
@@ -277,7 +354,7 @@ TEST_F(FileCommands, SaveAsWritesTheCanvasAsABitmapUnderTheNameAsTyped) {
         const QImage saved(path, "BMP");
         ASSERT_FALSE(saved.isNull());
         const Picture back = pictureFromImage(saved);
-        EXPECT_TRUE(sameImage(back.pixels(), form->Picture2->image())) << name.toStdString();
+        EXPECT_TRUE(sameImage(back.pixels(), form->Picture2->surface())) << name.toStdString();
         EXPECT_EQ(form->windowTitle(), "Lumbra - " + name);
         EXPECT_EQ(app.title(), "Lumbra - " + name);
     }
@@ -291,7 +368,7 @@ TEST_F(FileCommands, SaveAsWritesPngOrJpegForANameEndingSo) {
     choose(pictureFile(QStringLiteral("colores.png"), 160, 120));
     form->MnuAbrir->trigger();
     drawSomething();
-    const QImage canvas = imageView(form->Picture2->image());
+    const QImage canvas = imageView(form->Picture2->surface());
     const struct {
         const char* name;
         const char* start;
@@ -313,7 +390,7 @@ TEST_F(FileCommands, SaveAsWritesPngOrJpegForANameEndingSo) {
         if (QByteArray(c.format) == "JPEG")
             EXPECT_LE(worstMeanAbsoluteError(saved, canvas), kMostMeanErrorAtQuality95) << c.name;
         else
-            EXPECT_TRUE(sameImage(pictureFromImage(saved).pixels(), form->Picture2->image())) << c.name;
+            EXPECT_TRUE(sameImage(pictureFromImage(saved).pixels(), form->Picture2->surface())) << c.name;
         EXPECT_EQ(form->windowTitle(), "Lumbra - " + QString::fromLatin1(c.name));
     }
     EXPECT_TRUE(desktop.messages.calls.empty());
@@ -328,7 +405,7 @@ TEST_F(FileCommands, SavingAPictureOpenedFromAJpegKeepsTheDrawingOnIt) {
     form->MnuGuardaco->trigger();
     const Picture back = pictureFromImage(QImage(path, "BMP"));
     ASSERT_FALSE(back.isEmpty());
-    EXPECT_TRUE(sameImage(back.pixels(), form->Picture2->image()));
+    EXPECT_TRUE(sameImage(back.pixels(), form->Picture2->surface()));
 }
 
 TEST_F(FileCommands, AFailedSaveIsReportedAndTheWindowKeepsItsName) {

@@ -66,7 +66,7 @@ TEST_F(ScaledCanvas, EachPixelAndTheBorderShowAsWholeBlocks) {
     // The widget's own pixels: the border around the image.
     QImage expected(canvas.size(), QImage::Format_RGB32);
     expected.fill(canvas.palette().color(QPalette::WindowText));
-    QPainter(&expected).drawImage(PictureBox::kBorder, PictureBox::kBorder, imageView(canvas.image()));
+    QPainter(&expected).drawImage(PictureBox::kBorder, PictureBox::kBorder, imageView(canvas.surface()));
     EXPECT_EQ(firstBlur(shown, expected, kScale), "");
 }
 

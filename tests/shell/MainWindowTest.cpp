@@ -46,7 +46,7 @@ TEST_F(MainWindow, EveryControlStandsAtItsPlaceInTwips) {
         EXPECT_EQ(c.control->geometry(), c.expected) << c.control->objectName().toStdString();
     EXPECT_EQ(form->Picture2->widthTwips(), 5175);
     EXPECT_EQ(form->Picture2->heightTwips(), 5295);
-    EXPECT_EQ(form->Picture2->image().width(), 343) << "the border takes a pixel on each side";
+    EXPECT_EQ(form->Picture2->surface().width(), 343) << "the border takes a pixel on each side";
     EXPECT_EQ(form->Picture1->widthTwips(), 5415);
     EXPECT_EQ(form->Picture1->heightTwips(), 5535);
 }
@@ -201,7 +201,7 @@ TEST_F(MainWindow, ARepeatedAccessKeyMovesBetweenItsItemsWithoutRunningEither) {
 
 TEST_F(MainWindow, SalirAsksAndNoChangesNothing) {
     drag({{10, 10}, {50, 50}});
-    const Surface before = form->Picture2->image();
+    const Surface before = form->Picture2->surface();
     desktop.messages.answers.push_back(msgbox::kNo);
     shortcut(Qt::Key_F4);
     ASSERT_EQ(desktop.messages.calls.size(), 1u);
@@ -211,7 +211,7 @@ TEST_F(MainWindow, SalirAsksAndNoChangesNothing) {
     EXPECT_EQ(desktop.programEnd.ends, 0);
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(form->Text1->text(), "Continuo");
-    EXPECT_TRUE(sameImage(form->Picture2->image(), before));
+    EXPECT_TRUE(sameImage(form->Picture2->surface(), before));
 }
 
 TEST_F(MainWindow, SalirEndsOnYes) {
@@ -239,7 +239,7 @@ TEST_F(MainWindow, AnErrorInAHandlerIsShownWithItsNumberAndTheProgramGoesOn) {
     EXPECT_EQ(desktop.messages.calls[0].title, "Lumbra");
     QTest::mouseMove(form->Picture2, onCanvas(40, 10));
     QTest::mouseRelease(form->Picture2, Qt::LeftButton, Qt::NoModifier, onCanvas(40, 10));
-    EXPECT_EQ(form->Picture2->image().pixel(30, 10) & 0xFFFFFFu, 0x000000u) << "drawing goes on";
+    EXPECT_EQ(form->Picture2->surface().pixel(30, 10) & 0xFFFFFFu, 0x000000u) << "drawing goes on";
     EXPECT_EQ(desktop.programEnd.ends, 0);
 }
 

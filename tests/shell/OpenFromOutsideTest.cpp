@@ -48,7 +48,7 @@ protected:
         for (const auto& call : desktop.messages.calls) shown.push_back(call.title + ": " + call.prompt);
         return {form->windowTitle(),
                 app.title(),
-                imageView(form->Picture2->image()).copy(),
+                imageView(form->Picture2->surface()).copy(),
                 shown,
                 form->HScroll1->max(),
                 form->VScroll1->max(),
@@ -135,7 +135,7 @@ TEST_F(OpenFromOutside, APhotosCornerShowsFirstWhereThePhotoLands) {
         for (int x = 0; x < image.width(); ++x) image.setPixel(x, y, qRgb(x % 256, y % 256, (x * y) % 256));
     const QString jpeg = folder.filePath(QStringLiteral("foto.jpg"));
     ASSERT_TRUE(image.save(jpeg, "JPEG", 90));
-    const Surface blank = form->Picture2->image();
+    const Surface blank = form->Picture2->surface();
     QWidget& frame = *form->Picture1->clientArea();
     const QImage before = frame.grab().toImage();
 
@@ -148,7 +148,7 @@ TEST_F(OpenFromOutside, APhotosCornerShowsFirstWhereThePhotoLands) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return corner.has_value(); }, kPatienceMs));
     ASSERT_EQ(corner->size(), QSize(100, 80));
     const QImage early = frame.grab().toImage();
-    EXPECT_TRUE(sameImage(form->Picture2->image(), blank)) << "the first look entered the image";
+    EXPECT_TRUE(sameImage(form->Picture2->surface(), blank)) << "the first look entered the image";
 
     bool done = false;
     reading.whenDone([&] {
@@ -157,7 +157,7 @@ TEST_F(OpenFromOutside, APhotosCornerShowsFirstWhereThePhotoLands) {
     });
     ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, kPatienceMs));
     EXPECT_TRUE(form->Picture2->firstLook().isNull());
-    EXPECT_TRUE(sameImage(form->Picture2->image(), loadPicture(jpeg).pixels()));
+    EXPECT_TRUE(sameImage(form->Picture2->surface(), loadPicture(jpeg).pixels()));
     const QImage landed = frame.grab().toImage();
     // Every pixel of the frame that the first look changed shows the same once the photo is there.
     int shown = 0, moved = 0;

@@ -42,14 +42,14 @@ TEST_F(UndoCommands, TheItemsStandLastInAccionesAndAreOfferedOnlyWithAStepToTake
 }
 
 TEST_F(UndoCommands, AWholeStrokeIsOneStepAndANewStepDropsTheRedo) {
-    const Surface blank = form->Picture2->image();
+    const Surface blank = form->Picture2->surface();
     drag({{10, 10}, {40, 20}, {60, 50}, {90, 30}});
-    const Surface stroke = form->Picture2->image();
+    const Surface stroke = form->Picture2->surface();
     ASSERT_FALSE(sameImage(stroke, blank));
     form->MnuDeshacer->trigger();
-    EXPECT_TRUE(sameImage(form->Picture2->image(), blank)) << "the whole stroke went at once";
+    EXPECT_TRUE(sameImage(form->Picture2->surface(), blank)) << "the whole stroke went at once";
     form->MnuRehacer->trigger();
-    EXPECT_TRUE(sameImage(form->Picture2->image(), stroke));
+    EXPECT_TRUE(sameImage(form->Picture2->surface(), stroke));
     form->MnuDeshacer->trigger();
     drag({{100, 100}, {120, 110}});
     EXPECT_FALSE(redoOffered()) << "a new step after an undo drops the redo";
@@ -58,20 +58,20 @@ TEST_F(UndoCommands, AWholeStrokeIsOneStepAndANewStepDropsTheRedo) {
 TEST_F(UndoCommands, ShapesInversionAndErasingAreStepsThatChangeNoSetting) {
     click(form->Command[5]);  // the outlined box
     form->MnuTrazo[3]->trigger();
-    const Surface blank = form->Picture2->image();
+    const Surface blank = form->Picture2->surface();
     drag({{20, 20}, {120, 90}});
-    const Surface boxed = form->Picture2->image();
+    const Surface boxed = form->Picture2->surface();
     shortcut(Qt::Key_I, Qt::ControlModifier);  // inverts the canvas, and draws inverting from now on
-    const Surface inverted = form->Picture2->image();
+    const Surface inverted = form->Picture2->surface();
     ASSERT_FALSE(sameImage(inverted, boxed));
     form->MnuBorrar->trigger();
 
     form->MnuDeshacer->trigger();
-    EXPECT_TRUE(sameImage(form->Picture2->image(), inverted)) << "erasing undone";
+    EXPECT_TRUE(sameImage(form->Picture2->surface(), inverted)) << "erasing undone";
     form->MnuDeshacer->trigger();
-    EXPECT_TRUE(sameImage(form->Picture2->image(), boxed)) << "the inversion undone";
+    EXPECT_TRUE(sameImage(form->Picture2->surface(), boxed)) << "the inversion undone";
     form->MnuDeshacer->trigger();
-    EXPECT_TRUE(sameImage(form->Picture2->image(), blank)) << "the box undone";
+    EXPECT_TRUE(sameImage(form->Picture2->surface(), blank)) << "the box undone";
     EXPECT_EQ(form->Text1->text(), "Rectangulo");
     EXPECT_EQ(form->Picture2->drawWidth(), 3);
     EXPECT_TRUE(form->MnuInvertircolo->isChecked()) << "undo changes no option";
@@ -86,18 +86,18 @@ TEST_F(UndoCommands, UndoingAnOpenBringsBackTheCanvasAndTheRangesFollowItsSize) 
     picture.fill(Qt::darkCyan);
     ASSERT_TRUE(picture.save(path));
     drag({{10, 10}, {40, 20}});
-    const Surface drawn = form->Picture2->image();
+    const Surface drawn = form->Picture2->surface();
     desktop.dialogs.answers.push_back(path);
     form->MnuAbrir->trigger();
     ASSERT_EQ(form->HScroll1->max(), 902 * 15);
 
     form->MnuDeshacer->trigger();
-    EXPECT_TRUE(sameImage(form->Picture2->image(), drawn));
+    EXPECT_TRUE(sameImage(form->Picture2->surface(), drawn));
     EXPECT_EQ(form->HScroll1->max(), 345 * 15) << "the ranges follow the canvas size back";
     EXPECT_EQ(form->VScroll1->max(), 353 * 15);
     EXPECT_EQ(form->windowTitle(), "Lumbra - grande.png") << "the caption stays";
     form->MnuRehacer->trigger();
-    EXPECT_EQ(form->Picture2->image().width(), 900);
+    EXPECT_EQ(form->Picture2->surface().width(), 900);
     EXPECT_EQ(form->HScroll1->max(), 902 * 15);
 }
 

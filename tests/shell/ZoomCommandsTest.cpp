@@ -67,7 +67,7 @@ TEST_F(ZoomCommands, ADrawingLandsOnThePixelsItWouldAtActualSize) {
         for (int i = 0; i + 1 < 4; ++i)
             expected.line(float(stroke[i].x()), float(stroke[i].y()), float(stroke[i + 1].x()),
                           float(stroke[i + 1].y()), CanvasExpectations{*form->Picture2}.penOf());
-        EXPECT_EQ(firstDifference(form->Picture2->image(), expected), "") << level.factor();
+        EXPECT_EQ(firstDifference(form->Picture2->surface(), expected), "") << level.factor();
     }
 }
 

@@ -18,7 +18,9 @@ struct CanvasExpectations {
 
     std::uint32_t background() const { return resolvePixel(canvas.backColor(), canvas.palette()); }
     std::uint32_t pen() const { return resolvePixel(canvas.foreColor(), canvas.palette()) & 0xFFFFFFu; }
-    Surface blank() const { return Surface(canvas.image().width(), canvas.image().height(), background()); }
+    Surface blank() const {
+        return Surface(canvas.surface().width(), canvas.surface().height(), background());
+    }
     Pen penOf(int width = 1, int drawMode = 13) const { return Pen{pen(), width, drawMode}; }
 };
 

@@ -12,7 +12,7 @@ class MouseDrawing : public MainWindowFixture {
 protected:
     CanvasExpectations expect() const { return {*form->Picture2}; }
     void expectCanvas(const Surface& expected) {
-        EXPECT_EQ(firstDifference(form->Picture2->image(), expected), "");
+        EXPECT_EQ(firstDifference(form->Picture2->surface(), expected), "");
     }
     // A move that reaches the canvas with the left button held but with no press on it first.
     void strayMove(int x, int y) {
@@ -75,7 +75,7 @@ TEST_F(MouseDrawing, ShapesAreDrawnOnReleaseOfAnyButtonAndFreehandOnlyWithTheLef
         form->Picture2->cls();
         click(form->Command[std::size_t(c.tool)]);
         drag({{20, 20}, {60, 20}, {60, 50}}, c.button);
-        EXPECT_EQ(!sameImage(form->Picture2->image(), expect().blank()), c.draws) << "tool " << c.tool;
+        EXPECT_EQ(!sameImage(form->Picture2->surface(), expect().blank()), c.draws) << "tool " << c.tool;
     }
 }
 

@@ -59,20 +59,20 @@ TEST_F(PenOptions, AWideStrokeIsDrawnWithTheChosenWidth) {
     drag({{20, 20}, {80, 30}});
     Surface expected = expect().blank();
     expected.line(20, 20, 80, 30, expect().penOf(5));
-    EXPECT_EQ(firstDifference(form->Picture2->image(), expected), "");
+    EXPECT_EQ(firstDifference(form->Picture2->surface(), expected), "");
 }
 
 TEST_F(PenOptions, InvertingOnAndOffRestoresTheCanvasAndLeavesCopyPen) {
     drag({{10, 10}, {200, 120}});
-    const Surface before = form->Picture2->image();
+    const Surface before = form->Picture2->surface();
     form->MnuInvertircolo->trigger();
     EXPECT_TRUE(form->MnuInvertircolo->isChecked()) << "the mark flips once per click";
     EXPECT_EQ(form->Picture2->drawMode(), 6);
-    EXPECT_EQ(firstDifference(form->Picture2->image(), inverted(before)), "");
+    EXPECT_EQ(firstDifference(form->Picture2->surface(), inverted(before)), "");
     form->MnuInvertircolo->trigger();
     EXPECT_FALSE(form->MnuInvertircolo->isChecked());
     EXPECT_EQ(form->Picture2->drawMode(), 13);
-    EXPECT_EQ(firstDifference(form->Picture2->image(), before), "");
+    EXPECT_EQ(firstDifference(form->Picture2->surface(), before), "");
 }
 
 TEST_F(PenOptions, ShapesDrawnWhileInvertingInvertTheirPixelsAndComeOutInvertedAgain) {
@@ -83,7 +83,7 @@ TEST_F(PenOptions, ShapesDrawnWhileInvertingInvertTheirPixelsAndComeOutInvertedA
     // Off again: the canvas is back, but for the box, which was inverted once more while the mode was on.
     Surface expected = expect().blank();
     expected.filledBox(30, 30, 60, 50, expect().penOf(1, 6));
-    EXPECT_EQ(firstDifference(form->Picture2->image(), expected), "");
+    EXPECT_EQ(firstDifference(form->Picture2->surface(), expected), "");
 }
 
 TEST_F(PenOptions, InvertOffAfterTheNotXorCircleLeavesCopyPen) {
@@ -101,7 +101,7 @@ TEST_F(PenOptions, ThePaletteButtonAndTheMenuItemShareOneMark) {
     click(form->Command[4]);
     form->MnuInvertircolo->trigger();
     EXPECT_FALSE(form->MnuInvertircolo->isChecked());
-    EXPECT_EQ(firstDifference(form->Picture2->image(), expect().blank()), "");
+    EXPECT_EQ(firstDifference(form->Picture2->surface(), expect().blank()), "");
 }
 
 TEST_F(PenOptions, TheInvertedBoxIsSizedByTheFrameInTwipsTakenAsPixels) {
@@ -109,7 +109,7 @@ TEST_F(PenOptions, TheInvertedBoxIsSizedByTheFrameInTwipsTakenAsPixels) {
     // no further.
     form->Picture2->setPicture(Picture(Surface(6000, 5600, 0xFFFFFFFFu)));
     form->MnuInvertircolo->trigger();
-    const Surface& image = form->Picture2->image();
+    const Surface& image = form->Picture2->surface();
     EXPECT_EQ(image.pixel(5415, 5535) & 0xFFFFFFu, 0x000000u);
     EXPECT_EQ(image.pixel(5416, 100) & 0xFFFFFFu, 0xFFFFFFu);
     EXPECT_EQ(image.pixel(100, 5536) & 0xFFFFFFu, 0xFFFFFFu);

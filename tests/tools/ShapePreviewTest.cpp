@@ -11,7 +11,7 @@ namespace {
 // What the canvas widget shows, pixel for pixel, inside its border.
 Surface shownOn(PictureBox& canvas) {
     const QImage painted = canvas.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    Surface shown(canvas.image().width(), canvas.image().height());
+    Surface shown(canvas.surface().width(), canvas.surface().height());
     for (int y = 0; y < shown.height(); ++y)
         for (int x = 0; x < shown.width(); ++x)
             shown.setPixel(x, y, painted.pixel(x + PictureBox::kBorder, y + PictureBox::kBorder) & 0xFFFFFFu);
@@ -70,7 +70,7 @@ TEST_F(ShapePreview, ShowsWhatTheReleaseWillDrawWithoutEnteringTheImage) {
         form->Picture2->setDrawWidth(c.penWidth);
         Surface before = expect().blank();
         underneath(before, expect().penOf());
-        ASSERT_EQ(firstDifference(form->Picture2->image(), before), "") << c.name;
+        ASSERT_EQ(firstDifference(form->Picture2->surface(), before), "") << c.name;
 
         const QPoint from(90, 80), first(150, 140), second(120, 60);
         press(from);
@@ -79,13 +79,13 @@ TEST_F(ShapePreview, ShowsWhatTheReleaseWillDrawWithoutEnteringTheImage) {
             Surface expected = before;
             c.draw(expected, expect().penOf(c.penWidth), from, to);
             EXPECT_EQ(firstDifference(shownOn(*form->Picture2), expected), "") << c.name << " while dragging";
-            EXPECT_EQ(firstDifference(form->Picture2->image(), before), "")
+            EXPECT_EQ(firstDifference(form->Picture2->surface(), before), "")
                 << c.name << ": the preview entered it";
         }
         release(second);
         Surface drawn = before;
         c.draw(drawn, expect().penOf(c.penWidth), from, second);
-        EXPECT_EQ(firstDifference(form->Picture2->image(), drawn), "") << c.name << " once released";
+        EXPECT_EQ(firstDifference(form->Picture2->surface(), drawn), "") << c.name << " once released";
         EXPECT_EQ(firstDifference(shownOn(*form->Picture2), drawn), "") << c.name << ": a preview stayed";
         EXPECT_FALSE(form->Picture2->preview()) << c.name;
     }

@@ -2,16 +2,13 @@
 
 #include <memory>
 
+#include "formats/ByteSpan.h"
 #include "formats/metafile/MetafileFrame.h"
 #include "formats/metafile/MetafilePlayer.h"
 #include "formats/metafile/MetafileReader.h"
 
 namespace lumbra::metafile {
 namespace {
-
-std::span<const std::uint8_t> bytesOf(const QByteArray& bytes) {
-    return {reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())};
-}
 
 // The bytes are held here and never changed, so the metafile's view of them stays valid.
 class MetafileRecording : public PictureRecording {
@@ -20,9 +17,10 @@ public:
         : bytes_(bytes), metafile_(readMetafile(bytesOf(bytes_))), frame_(frameOf(metafile_)) {}
 
     const Frame& frame() const { return frame_; }
-    void play(Surface& target) const override { playMetafile(metafile_, frame_, target); }
 
 private:
+    void playOnto(Surface& target) const override { playMetafile(metafile_, frame_, target); }
+
     const QByteArray bytes_;
     const Metafile metafile_;
     const Frame frame_;
