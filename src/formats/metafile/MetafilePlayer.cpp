@@ -4,8 +4,7 @@
 #include <cassert>
 #include <cmath>
 
-#include "formats/metafile/FontMapping.h"
-#include "formats/metafile/GlyphPainter.h"
+#include "formats/metafile/TextCaches.h"
 
 namespace lumbra::metafile {
 namespace {
@@ -54,17 +53,18 @@ const RecordRow* rowFor(const Record& record) {
 
 }  // namespace
 
-void playMetafile(const Metafile& metafile, const Frame& frame, Surface& target) {
-    Player player(metafile, frame, target);
+void playMetafile(const Metafile& metafile, const Frame& frame, Surface& target, TextCaches* kept) {
+    Player player(metafile, frame, target, kept);
     metafile.forEachRecord([&](const Record& record) { return player.play(record); });
 }
 
-Player::Player(const Metafile& metafile, const Frame& frame, Surface& target)
+Player::Player(const Metafile& metafile, const Frame& frame, Surface& target, TextCaches* kept)
     : frame_(frame),
       target_(target),
       objects_(metafile.objectCount),
       budget_(frame.width, frame.height),
-      before_(target.work()) {
+      before_(target.work()),
+      text_(kept) {
     dc_.mapping.windowOrigin = frame.windowOrigin;
     dc_.mapping.windowExtent = frame.windowExtent;
     dc_.mapping.viewportExtent = {double(frame.width), double(frame.height)};
@@ -185,14 +185,12 @@ void Player::restore(int level) {
     saved_.resize(std::size_t(keep));
 }
 
-GlyphPainter& Player::glyphPainter() {
-    if (!glyphPainter_) glyphPainter_ = std::make_unique<GlyphPainter>();
-    return *glyphPainter_;
-}
-
-TextDecoders& Player::textDecoders() {
-    if (!textDecoders_) textDecoders_ = std::make_unique<TextDecoders>();
-    return *textDecoders_;
+TextCaches& Player::text() {
+    if (!text_) {
+        ownText_ = std::make_unique<TextCaches>();
+        text_ = ownText_.get();
+    }
+    return *text_;
 }
 
 }  // namespace lumbra::metafile

@@ -12,20 +12,20 @@
 
 namespace lumbra::metafile {
 
+struct TextCaches;
+
 // Plays a metafile's records onto a surface that holds the picture's background, from its top left
 // corner, with the device-context state the records expect. Records it does not know, and records too
 // short for what they must hold, are skipped; objects that a record names and the table does not hold
 // are nothing (a selection is ignored, a drawing that needs one is skipped). Playing stops where the
-// records have spent the budget (see PlayBudget.h), keeping what they drew.
-void playMetafile(const Metafile& metafile, const Frame& frame, Surface& target);
-
-class GlyphPainter;
-class TextDecoders;
+// records have spent the budget (see PlayBudget.h), keeping what they drew. The text records keep their
+// fonts and lines in `kept` when there are any, for the next plays on the same thread; else in the play.
+void playMetafile(const Metafile& metafile, const Frame& frame, Surface& target, TextCaches* kept = nullptr);
 
 // The part of the player that records share: the state and the ways from it to the surface's terms.
 class Player {
 public:
-    Player(const Metafile& metafile, const Frame& frame, Surface& target);
+    Player(const Metafile& metafile, const Frame& frame, Surface& target, TextCaches* kept = nullptr);
     ~Player();
     // Whether the player knows the record and it is long enough to play.
     static bool plays(const Record& record);
@@ -61,11 +61,10 @@ public:
     void save();
     void restore(int level);
 
-    // What the text records keep from one record to the next, made at the first text. They belong to
-    // the play: Qt's fonts serve the thread that made them, and the decode thread plays a metafile to
-    // measure it while the GUI thread may play another.
-    GlyphPainter& glyphPainter();
-    TextDecoders& textDecoders();
+    // What the text records keep from one record to the next: those the play was given, or else its own,
+    // made at the first text. Never another thread's: the decode thread plays a metafile to measure it
+    // while the GUI thread may play another.
+    TextCaches& text();
 
 private:
     Frame frame_;
@@ -77,8 +76,8 @@ private:
     DrawingWork before_;  // what the surface had counted before the play
     std::uint64_t records_ = 0;
     bool spent_ = false;
-    std::unique_ptr<GlyphPainter> glyphPainter_;
-    std::unique_ptr<TextDecoders> textDecoders_;
+    TextCaches* text_;
+    std::unique_ptr<TextCaches> ownText_;
 };
 
 // A record the player knows: its function, the parameter words it needs at least, and what plays the

@@ -6,10 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "formats/metafile/FontMapping.h"
-#include "formats/metafile/GlyphPainter.h"
 #include "formats/metafile/MetafilePlayer.h"
 #include "formats/metafile/MetafileRecords.h"
+#include "formats/metafile/TextCaches.h"
 #include "formats/metafile/TextLayout.h"
 
 namespace lumbra::metafile::records {
@@ -58,10 +57,10 @@ void draw(Player& player, const TextRecord& text) {
     const FontObject fallback;
     const FontObject* object = dc.font ? std::get_if<FontObject>(dc.font.get()) : nullptr;
     if (!object) object = &fallback;
-    GlyphPainter& painter = player.glyphPainter();
+    GlyphPainter& painter = player.text().glyphs;
     ReadyFont& ready = painter.font(dc.mapping, *object);
     const QFontMetrics& metrics = ready.metrics;
-    QString characters = player.textDecoders().decode(text.bytes, *object);
+    QString characters = player.text().decoders.decode(text.bytes, *object);
 
     const bool atPosition = dc.textAlign & kUpdatePosition;
     const RealPoint origin = player.dc().mapping.toDevice(atPosition ? dc.position.x : text.at.x,
