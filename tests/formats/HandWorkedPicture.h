@@ -57,8 +57,7 @@ inline Surface composedPicture(const QByteArray& bytes, std::uint32_t background
 }
 
 // Equal sizes and colours (the alpha byte aside); otherwise how many pixels differ and the first few.
-inline testing::AssertionResult samePixels(const Surface& actual, const HandWorkedPicture& expected) {
-    const Surface& wanted = expected.surface();
+inline testing::AssertionResult samePixels(const Surface& actual, const Surface& wanted) {
     if (actual.width() != wanted.width() || actual.height() != wanted.height())
         return testing::AssertionFailure() << "size " << actual.width() << " x " << actual.height()
                                            << ", not " << wanted.width() << " x " << wanted.height();
@@ -74,6 +73,10 @@ inline testing::AssertionResult samePixels(const Surface& actual, const HandWork
         }
     if (differing == 0) return testing::AssertionSuccess();
     return testing::AssertionFailure() << differing << " pixels differ:" << first.str();
+}
+
+inline testing::AssertionResult samePixels(const Surface& actual, const HandWorkedPicture& expected) {
+    return samePixels(actual, expected.surface());
 }
 
 }  // namespace lumbra

@@ -131,40 +131,28 @@ Blit patBlt(const Params& p) {
 
 RealBox boxOf(const Blit& blit) { return {blit.x, blit.y, blit.x + blit.width, blit.y + blit.height}; }
 
+// The colour usage follows the op; the bitmap is always there.
+void stretchDib(Player& player, const Params& p) {
+    Blit blit = stretchBlt(p, 10, 1);
+    blit.bitmapAt = 11;
+    playDibBlit(player, p, blit, true);
+}
+
+constexpr RecordRow kBitmapRecords[] = {
+    {kPatBlt, 6, [](Player& player, const Params& p) { draw(player, patBlt(p), nullptr); }},
+    {kBitBlt, 8, [](Player& player, const Params& p) { playDeviceBitmapBlit(player, p, bitBlt(p, 8)); }},
+    {kStretchBlt, 10,
+     [](Player& player, const Params& p) { playDeviceBitmapBlit(player, p, stretchBlt(p, 10, 0)); }},
+    {kDibBitBlt, 8, [](Player& player, const Params& p) { playDibBlit(player, p, bitBlt(p, 8), false); }},
+    {kDibStretchBlt, 10,
+     [](Player& player, const Params& p) { playDibBlit(player, p, stretchBlt(p, 10, 0), false); }},
+    {kStretchDib, 11, stretchDib},
+    {kSetDibToDev, 9, setDibToDevice},
+};
+
 }  // namespace
 
-void bitmaps(Player& player, const Record& record) {
-    const Params& p = record.params;
-    switch (record.function) {
-        case kPatBlt:
-            draw(player, patBlt(p), nullptr);
-            break;
-        case kBitBlt:
-            playDeviceBitmapBlit(player, p, bitBlt(p, 8));
-            break;
-        case kStretchBlt:
-            playDeviceBitmapBlit(player, p, stretchBlt(p, 10, 0));
-            break;
-        case kDibBitBlt:
-            playDibBlit(player, p, bitBlt(p, 8), false);
-            break;
-        case kDibStretchBlt:
-            playDibBlit(player, p, stretchBlt(p, 10, 0), false);
-            break;
-        case kStretchDib: {
-            // The colour usage follows the op; the bitmap is always there.
-            Blit blit = stretchBlt(p, 10, 1);
-            blit.bitmapAt = 11;
-            playDibBlit(player, p, blit, true);
-            break;
-        }
-        case kSetDibToDev:
-            setDibToDevice(player, p);
-            break;
-        default:
-            break;
-    }
-}
+std::span<const RecordRow> bitmapRecords() { return kBitmapRecords; }
 
 std::optional<RealBox> blitTarget(const Record& record) {
     const Params& p = record.params;

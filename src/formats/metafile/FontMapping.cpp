@@ -282,27 +282,6 @@ constexpr CharsetCodec kCodecs[] = {
     {238, "windows-1250"},
 };
 
-// Finding a codec by its name costs more than decoding a line of text, and a metafile's text is decoded
-// again at every compose: each codec is looked up once, and its state reset before each record.
-QStringDecoder& decoderFor(const char* codec) {
-    static auto* const made = new std::map<std::string_view, QStringDecoder>;
-    auto found = made->find(codec);
-    if (found == made->end()) {
-        QStringDecoder decoder(codec);
-        if (!decoder.isValid()) decoder = QStringDecoder("windows-1252");
-        found = made->emplace(codec, std::move(decoder)).first;
-    }
-    found->second.resetState();
-    return found->second;
-}
-
-QString decodedBy(std::span<const std::uint8_t> bytes, const char* codec) {
-    QStringDecoder& decoder = decoderFor(codec);
-    const QByteArrayView data(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
-    if (!decoder.isValid()) return QString::fromLatin1(data);
-    return decoder.decode(data);
-}
-
 }  // namespace
 
 QString familyFor(const FontObject& font) {
@@ -315,7 +294,7 @@ QString familyFor(const FontObject& font) {
     return kSans;
 }
 
-QString decodeText(std::span<const std::uint8_t> bytes, const FontObject& font) {
+QString TextDecoders::decode(std::span<const std::uint8_t> bytes, const FontObject& font) {
     if (font.charset == kSymbolCharset ||
         font.face.trimmed().compare(QLatin1String("symbol"), Qt::CaseInsensitive) == 0) {
         QString text;
@@ -326,6 +305,25 @@ QString decodeText(std::span<const std::uint8_t> bytes, const FontObject& font) 
     for (const CharsetCodec& known : kCodecs)
         if (known.charset == font.charset) return decodedBy(bytes, known.codec);
     return decodedBy(bytes, "windows-1252");
+}
+
+// Each codec is looked up once, and its state reset before each record.
+QStringDecoder& TextDecoders::decoderFor(const char* codec) {
+    auto found = made_.find(codec);
+    if (found == made_.end()) {
+        QStringDecoder decoder(codec);
+        if (!decoder.isValid()) decoder = QStringDecoder("windows-1252");
+        found = made_.emplace(codec, std::move(decoder)).first;
+    }
+    found->second.resetState();
+    return found->second;
+}
+
+QString TextDecoders::decodedBy(std::span<const std::uint8_t> bytes, const char* codec) {
+    QStringDecoder& decoder = decoderFor(codec);
+    const QByteArrayView data(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+    if (!decoder.isValid()) return QString::fromLatin1(data);
+    return decoder.decode(data);
 }
 
 }  // namespace lumbra::metafile

@@ -1,84 +1,13 @@
 #include "formats/metafile/MetafilePlayer.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
-#include "formats/metafile/MetafileRecords.h"
+#include "formats/metafile/TextCaches.h"
 
 namespace lumbra::metafile {
 namespace {
-
-using Group = void (*)(Player&, const Record&);
-
-// Each record the player knows, the parameter words it needs at least, and the group that plays it.
-struct Known {
-    std::uint16_t function;
-    std::size_t words;
-    Group play;
-};
-
-constexpr Known kKnown[] = {
-    {kSaveDc, 0, records::state},
-    {kRestoreDc, 1, records::state},
-    {kSetBkColor, 2, records::state},
-    {kSetBkMode, 1, records::state},
-    {kSetMapMode, 1, records::state},
-    {kSetRop2, 1, records::state},
-    {kSetPolyFillMode, 1, records::state},
-    {kSetTextColor, 2, records::state},
-    {kSetTextAlign, 1, records::state},
-    {kSetTextCharExtra, 1, records::state},
-    {kSetTextJustification, 2, records::state},
-    {kSetWindowOrg, 2, records::state},
-    {kSetWindowExt, 2, records::state},
-    {kSetViewportOrg, 2, records::state},
-    {kSetViewportExt, 2, records::state},
-    {kOffsetWindowOrg, 2, records::state},
-    {kOffsetViewportOrg, 2, records::state},
-    {kScaleWindowExt, 4, records::state},
-    {kScaleViewportExt, 4, records::state},
-    {kMoveTo, 2, records::state},
-    {kCreatePenIndirect, 5, records::objects},
-    {kCreateBrushIndirect, 4, records::objects},
-    {kCreateFontIndirect, 9, records::objects},
-    {kCreatePalette, 2, records::objects},
-    {kCreateRegion, 4, records::objects},
-    {kDibCreatePatternBrush, 2, records::objects},
-    {kCreatePatternBrush, 5, records::objects},
-    {kSelectObject, 1, records::objects},
-    {kSelectPalette, 1, records::objects},
-    {kDeleteObject, 1, records::objects},
-    {kLineTo, 2, records::shapes},
-    {kPolyline, 1, records::shapes},
-    {kPolygon, 1, records::shapes},
-    {kPolyPolygon, 1, records::shapes},
-    {kRectangle, 4, records::shapes},
-    {kRoundRect, 6, records::shapes},
-    {kEllipse, 4, records::shapes},
-    {kArc, 8, records::shapes},
-    {kPie, 8, records::shapes},
-    {kChord, 8, records::shapes},
-    {kSetPixel, 4, records::shapes},
-    {kFloodFill, 4, records::shapes},
-    {kExtFloodFill, 5, records::shapes},
-    {kIntersectClipRect, 4, records::regions},
-    {kExcludeClipRect, 4, records::regions},
-    {kOffsetClipRgn, 2, records::regions},
-    {kSelectClipRegion, 1, records::regions},
-    {kFillRegion, 2, records::regions},
-    {kFrameRegion, 4, records::regions},
-    {kPaintRegion, 1, records::regions},
-    {kInvertRegion, 1, records::regions},
-    {kPatBlt, 6, records::bitmaps},
-    {kBitBlt, 8, records::bitmaps},
-    {kStretchBlt, 10, records::bitmaps},
-    {kDibBitBlt, 8, records::bitmaps},
-    {kDibStretchBlt, 10, records::bitmaps},
-    {kStretchDib, 11, records::bitmaps},
-    {kSetDibToDev, 9, records::bitmaps},
-    {kTextOut, 3, records::text},
-    {kExtTextOut, 4, records::text},
-};
 
 // A metafile cannot make the player hold more saved states than this; deeper saves are ignored.
 constexpr std::size_t kDeepestSave = 1 << 16;
@@ -98,35 +27,56 @@ PenDash dashOf(int style) {
     }
 }
 
-const Known* playing(const Record& record) {
-    const auto known = std::find_if(std::begin(kKnown), std::end(kKnown),
-                                    [&](const Known& k) { return k.function == record.function; });
-    return known != std::end(kKnown) && record.params.size() >= known->words ? known : nullptr;
+// The rows of all the groups, by function; made at the first play and never changed after.
+const std::vector<RecordRow>& recordTable() {
+    static const std::vector<RecordRow> table = [] {
+        std::vector<RecordRow> rows;
+        for (const std::span<const RecordRow> group :
+             {records::stateRecords(), records::objectRecords(), records::shapeRecords(),
+              records::bitmapRecords(), records::textRecords(), records::regionRecords()})
+            rows.insert(rows.end(), group.begin(), group.end());
+        std::ranges::sort(rows, {}, &RecordRow::function);
+        assert(std::ranges::adjacent_find(rows, {}, &RecordRow::function) == rows.end());
+        return rows;
+    }();
+    return table;
+}
+
+// The row that plays the record; none when the player does not know it or it is too short for it.
+const RecordRow* rowFor(const Record& record) {
+    const std::vector<RecordRow>& table = recordTable();
+    const auto row = std::ranges::lower_bound(table, record.function, {}, &RecordRow::function);
+    return row != table.end() && row->function == record.function && record.params.size() >= row->words
+               ? &*row
+               : nullptr;
 }
 
 }  // namespace
 
-void playMetafile(const Metafile& metafile, const Frame& frame, Surface& target) {
-    Player player(metafile, frame, target);
+void playMetafile(const Metafile& metafile, const Frame& frame, Surface& target, TextCaches* kept) {
+    Player player(metafile, frame, target, kept);
     metafile.forEachRecord([&](const Record& record) { return player.play(record); });
 }
 
-Player::Player(const Metafile& metafile, const Frame& frame, Surface& target)
+Player::Player(const Metafile& metafile, const Frame& frame, Surface& target, TextCaches* kept)
     : frame_(frame),
       target_(target),
       objects_(metafile.objectCount),
       budget_(frame.width, frame.height),
-      before_(target.work()) {
+      before_(target.work()),
+      text_(kept) {
     dc_.mapping.windowOrigin = frame.windowOrigin;
     dc_.mapping.windowExtent = frame.windowExtent;
     dc_.mapping.viewportExtent = {double(frame.width), double(frame.height)};
     resetClip();
 }
 
-bool Player::plays(const Record& record) { return playing(record) != nullptr; }
+Player::~Player() = default;
+
+bool Player::plays(const Record& record) { return rowFor(record) != nullptr; }
 
 bool Player::play(const Record& record) {
-    if (const Known* known = playing(record)) known->play(*this, record);
+    if (const RecordRow* row = rowFor(record)) row->play(*this, record.params);
     return ++records_ < PlayBudget::kRecords && affords(0);
 }
 
@@ -233,6 +183,14 @@ void Player::restore(int level) {
     if (level == 0 || keep < 0 || keep >= depth) return;
     dc_ = saved_[std::size_t(keep)];
     saved_.resize(std::size_t(keep));
+}
+
+TextCaches& Player::text() {
+    if (!text_) {
+        ownText_ = std::make_unique<TextCaches>();
+        text_ = ownText_.get();
+    }
+    return *text_;
 }
 
 }  // namespace lumbra::metafile

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+#include <span>
 #include <vector>
 
 #include "formats/metafile/DeviceContext.h"
@@ -10,17 +12,21 @@
 
 namespace lumbra::metafile {
 
+struct TextCaches;
+
 // Plays a metafile's records onto a surface that holds the picture's background, from its top left
 // corner, with the device-context state the records expect. Records it does not know, and records too
 // short for what they must hold, are skipped; objects that a record names and the table does not hold
 // are nothing (a selection is ignored, a drawing that needs one is skipped). Playing stops where the
-// records have spent the budget (see PlayBudget.h), keeping what they drew.
-void playMetafile(const Metafile& metafile, const Frame& frame, Surface& target);
+// records have spent the budget (see PlayBudget.h), keeping what they drew. The text records keep their
+// fonts and lines in `kept` when there are any, for the next plays on the same thread; else in the play.
+void playMetafile(const Metafile& metafile, const Frame& frame, Surface& target, TextCaches* kept = nullptr);
 
 // The part of the player that records share: the state and the ways from it to the surface's terms.
 class Player {
 public:
-    Player(const Metafile& metafile, const Frame& frame, Surface& target);
+    Player(const Metafile& metafile, const Frame& frame, Surface& target, TextCaches* kept = nullptr);
+    ~Player();
     // Whether the player knows the record and it is long enough to play.
     static bool plays(const Record& record);
     // Plays the record; whether the budget lets the next one play.
@@ -55,6 +61,11 @@ public:
     void save();
     void restore(int level);
 
+    // What the text records keep from one record to the next: those the play was given, or else its own,
+    // made at the first text. Never another thread's: the decode thread plays a metafile to measure it
+    // while the GUI thread may play another.
+    TextCaches& text();
+
 private:
     Frame frame_;
     Surface& target_;
@@ -65,16 +76,26 @@ private:
     DrawingWork before_;  // what the surface had counted before the play
     std::uint64_t records_ = 0;
     bool spent_ = false;
+    TextCaches* text_;
+    std::unique_ptr<TextCaches> ownText_;
 };
 
-// The records, grouped by what they do; each takes the parameters of a record long enough for it.
+// A record the player knows: its function, the parameter words it needs at least, and what plays the
+// parameters of a record that has them.
+struct RecordRow {
+    std::uint16_t function;
+    std::size_t words;
+    void (*play)(Player& player, const Params& params);
+};
+
+// The rows of the records, grouped by what they do, each beside the code that reads their words.
 namespace records {
-void state(Player& player, const Record& record);
-void objects(Player& player, const Record& record);
-void shapes(Player& player, const Record& record);
-void bitmaps(Player& player, const Record& record);
-void text(Player& player, const Record& record);
-void regions(Player& player, const Record& record);
+std::span<const RecordRow> stateRecords();
+std::span<const RecordRow> objectRecords();
+std::span<const RecordRow> shapeRecords();
+std::span<const RecordRow> bitmapRecords();
+std::span<const RecordRow> textRecords();
+std::span<const RecordRow> regionRecords();
 
 // The box of logical units that a blit record draws on (corners in either order); none for other
 // records.

@@ -122,48 +122,29 @@ void select(Player& player, std::size_t index) {
         player.setClip(player.toPixels(region->region));
 }
 
+// A brush the record cannot make still takes its place in the table, as nothing.
+void createOrNothing(ObjectTable& table, std::optional<Object> object) {
+    table.create(object ? std::move(*object) : Object(BrushObject{BrushObject::Kind::Null}));
+}
+
+constexpr RecordRow kObjectRecords[] = {
+    {kCreatePenIndirect, 5, [](Player& player, const Params& p) { player.objects().create(penOf(p)); }},
+    {kCreateBrushIndirect, 4, [](Player& player, const Params& p) { player.objects().create(brushOf(p)); }},
+    {kCreateFontIndirect, 9, [](Player& player, const Params& p) { player.objects().create(fontOf(p)); }},
+    {kCreatePalette, 2, [](Player& player, const Params& p) { player.objects().create(paletteOf(p)); }},
+    {kCreateRegion, 4, [](Player& player, const Params& p) { player.objects().create(regionOf(p)); }},
+    {kDibCreatePatternBrush, 2,
+     [](Player& player, const Params& p) { createOrNothing(player.objects(), dibPatternOf(p)); }},
+    {kCreatePatternBrush, 5,
+     [](Player& player, const Params& p) { createOrNothing(player.objects(), bitmapPatternOf(p)); }},
+    {kSelectObject, 1, [](Player& player, const Params& p) { select(player, p.word(0)); }},
+    // A palette selection may carry a flag before the index, which comes last.
+    {kSelectPalette, 1, [](Player& player, const Params& p) { select(player, p.word(p.size() - 1)); }},
+    {kDeleteObject, 1, [](Player& player, const Params& p) { player.objects().remove(p.word(0)); }},
+};
+
 }  // namespace
 
-void objects(Player& player, const Record& record) {
-    const Params& p = record.params;
-    ObjectTable& table = player.objects();
-    const auto createIfAny = [&](std::optional<Object> object) {
-        // A brush the record cannot make still takes its place in the table, as nothing.
-        table.create(object ? std::move(*object) : Object(BrushObject{BrushObject::Kind::Null}));
-    };
-    switch (record.function) {
-        case kCreatePenIndirect:
-            table.create(penOf(p));
-            break;
-        case kCreateBrushIndirect:
-            table.create(brushOf(p));
-            break;
-        case kCreateFontIndirect:
-            table.create(fontOf(p));
-            break;
-        case kCreatePalette:
-            table.create(paletteOf(p));
-            break;
-        case kCreateRegion:
-            table.create(regionOf(p));
-            break;
-        case kDibCreatePatternBrush:
-            createIfAny(dibPatternOf(p));
-            break;
-        case kCreatePatternBrush:
-            createIfAny(bitmapPatternOf(p));
-            break;
-        case kSelectObject:
-        case kSelectPalette:
-            // A palette selection may carry a flag before the index, which comes last.
-            select(player, p.word(record.function == kSelectPalette ? p.size() - 1 : 0));
-            break;
-        case kDeleteObject:
-            table.remove(p.word(0));
-            break;
-        default:
-            break;
-    }
-}
+std::span<const RecordRow> objectRecords() { return kObjectRecords; }
 
 }  // namespace lumbra::metafile::records

@@ -38,66 +38,71 @@ ClipRegion frameOf(const ClipRegion& region, std::int64_t across, std::int64_t d
     return frame;
 }
 
+// Fills the region that word 0 names with the brush, in the mode; nothing without either.
+void fillRegion(Player& player, const Params& p, const std::optional<Brush>& brush, int mode) {
+    const RegionObject* region = regionAt(player, p.word(0));
+    if (!region || !brush) return;
+    player.target().fill(player.toPixels(region->region), *brush, mode, player.clip());
+}
+
+void offsetClip(Player& player, const Params& p) {
+    if (!player.clip()) return;
+    const RealPoint scale = player.dc().mapping.scale();
+    ClipRegion clip = *player.clip();
+    clip.offset(std::int64_t(std::nearbyint(p.signedWord(1) * scale.x)),
+                std::int64_t(std::nearbyint(p.signedWord(0) * scale.y)));
+    player.setClip(std::move(clip));
+}
+
+void selectClip(Player& player, const Params& p) {
+    if (const RegionObject* region = regionAt(player, p.word(0)))
+        player.setClip(player.toPixels(region->region));
+    else
+        player.resetClip();
+}
+
+void frameRegion(Player& player, const Params& p) {
+    const RegionObject* region = regionAt(player, p.word(0));
+    const std::optional<Brush> brush = brushAt(player, p.word(1));
+    if (!region || !brush) return;
+    const std::int64_t down =
+        std::max<std::int64_t>(1, std::llround(player.dc().mapping.lengthY(p.signedWord(2))));
+    const std::int64_t across =
+        std::max<std::int64_t>(1, std::llround(player.dc().mapping.lengthX(p.signedWord(3))));
+    player.target().fill(frameOf(player.toPixels(region->region), across, down), *brush, player.dc().drawMode,
+                         player.clip());
+}
+
+constexpr RecordRow kRegionRecords[] = {
+    {kIntersectClipRect, 4,
+     [](Player& player, const Params& p) {
+         ClipRegion clip = player.clipOrPicture();
+         clip.intersect(clipBox(player, p));
+         player.setClip(std::move(clip));
+     }},
+    {kExcludeClipRect, 4,
+     [](Player& player, const Params& p) {
+         ClipRegion clip = player.clipOrPicture();
+         clip.exclude(clipBox(player, p));
+         player.setClip(std::move(clip));
+     }},
+    {kOffsetClipRgn, 2, offsetClip},
+    {kSelectClipRegion, 1, selectClip},
+    {kFillRegion, 2,
+     [](Player& player, const Params& p) {
+         fillRegion(player, p, brushAt(player, p.word(1)), player.dc().drawMode);
+     }},
+    {kFrameRegion, 4, frameRegion},
+    {kPaintRegion, 1,
+     [](Player& player, const Params& p) {
+         fillRegion(player, p, player.selectedBrush(), player.dc().drawMode);
+     }},
+    {kInvertRegion, 1,
+     [](Player& player, const Params& p) { fillRegion(player, p, Brush::solid(0), kInvertMode); }},
+};
+
 }  // namespace
 
-void regions(Player& player, const Record& record) {
-    const Params& p = record.params;
-    const int mode = player.dc().drawMode;
-    switch (record.function) {
-        case kIntersectClipRect: {
-            ClipRegion clip = player.clipOrPicture();
-            clip.intersect(clipBox(player, p));
-            player.setClip(std::move(clip));
-            break;
-        }
-        case kExcludeClipRect: {
-            ClipRegion clip = player.clipOrPicture();
-            clip.exclude(clipBox(player, p));
-            player.setClip(std::move(clip));
-            break;
-        }
-        case kOffsetClipRgn: {
-            if (!player.clip()) break;
-            const RealPoint scale = player.dc().mapping.scale();
-            ClipRegion clip = *player.clip();
-            clip.offset(std::int64_t(std::nearbyint(p.signedWord(1) * scale.x)),
-                        std::int64_t(std::nearbyint(p.signedWord(0) * scale.y)));
-            player.setClip(std::move(clip));
-            break;
-        }
-        case kSelectClipRegion:
-            if (const RegionObject* region = regionAt(player, p.word(0)))
-                player.setClip(player.toPixels(region->region));
-            else
-                player.resetClip();
-            break;
-        case kFillRegion:
-        case kPaintRegion:
-        case kInvertRegion: {
-            const RegionObject* region = regionAt(player, p.word(0));
-            const std::optional<Brush> brush = record.function == kFillRegion    ? brushAt(player, p.word(1))
-                                               : record.function == kPaintRegion ? player.selectedBrush()
-                                                                                 : Brush::solid(0);
-            if (!region || !brush) break;
-            player.target().fill(player.toPixels(region->region), *brush,
-                                 record.function == kInvertRegion ? kInvertMode : mode, player.clip());
-            break;
-        }
-        case kFrameRegion: {
-            const RegionObject* region = regionAt(player, p.word(0));
-            const std::optional<Brush> brush = brushAt(player, p.word(1));
-            if (!region || !brush) break;
-            const std::int64_t down =
-                std::max<std::int64_t>(1, std::llround(player.dc().mapping.lengthY(p.signedWord(2))));
-            const std::int64_t across =
-                std::max<std::int64_t>(1, std::llround(player.dc().mapping.lengthX(p.signedWord(3))));
-            player.target().fill(frameOf(player.toPixels(region->region), across, down), *brush, mode,
-                                 player.clip());
-            break;
-        }
-        default:
-            break;
-    }
-}
+std::span<const RecordRow> regionRecords() { return kRegionRecords; }
 
 }  // namespace lumbra::metafile::records

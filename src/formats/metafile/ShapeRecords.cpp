@@ -193,47 +193,26 @@ void floodFill(Player& player, const Params& p, bool extended) {
     player.target().fill(area, *brush, player.dc().drawMode, nullptr);
 }
 
+constexpr RecordRow kShapeRecords[] = {
+    {kLineTo, 2, lineTo},
+    {kPolyline, 1,
+     [](Player& player, const Params& p) { polyline(player, pointsAt(player, p, 1, p.word(0))); }},
+    {kPolygon, 1,
+     [](Player& player, const Params& p) { polygon(player, pointsAt(player, p, 1, p.word(0))); }},
+    {kPolyPolygon, 1, polyPolygon},
+    {kRectangle, 4, rectangle},
+    {kRoundRect, 6, roundRect},
+    {kEllipse, 4, ellipse},
+    {kArc, 8, [](Player& player, const Params& p) { arcShape(player, p, kArc); }},
+    {kPie, 8, [](Player& player, const Params& p) { arcShape(player, p, kPie); }},
+    {kChord, 8, [](Player& player, const Params& p) { arcShape(player, p, kChord); }},
+    {kSetPixel, 4, setPixel},
+    {kFloodFill, 4, [](Player& player, const Params& p) { floodFill(player, p, false); }},
+    {kExtFloodFill, 5, [](Player& player, const Params& p) { floodFill(player, p, true); }},
+};
+
 }  // namespace
 
-void shapes(Player& player, const Record& record) {
-    const Params& p = record.params;
-    switch (record.function) {
-        case kLineTo:
-            lineTo(player, p);
-            break;
-        case kPolyline:
-            polyline(player, pointsAt(player, p, 1, p.word(0)));
-            break;
-        case kPolygon:
-            polygon(player, pointsAt(player, p, 1, p.word(0)));
-            break;
-        case kPolyPolygon:
-            polyPolygon(player, p);
-            break;
-        case kRectangle:
-            rectangle(player, p);
-            break;
-        case kRoundRect:
-            roundRect(player, p);
-            break;
-        case kEllipse:
-            ellipse(player, p);
-            break;
-        case kArc:
-        case kPie:
-        case kChord:
-            arcShape(player, p, record.function);
-            break;
-        case kSetPixel:
-            setPixel(player, p);
-            break;
-        case kFloodFill:
-        case kExtFloodFill:
-            floodFill(player, p, record.function == kExtFloodFill);
-            break;
-        default:
-            break;
-    }
-}
+std::span<const RecordRow> shapeRecords() { return kShapeRecords; }
 
 }  // namespace lumbra::metafile::records
