@@ -1,6 +1,7 @@
 #include "pictures/JpegInStripes.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <optional>
 #include <span>
@@ -10,6 +11,7 @@
 #include "pictures/JpegDecompressor.h"
 #include "pictures/SizeGuard.h"
 #include "pictures/UprightTurn.h"
+#include "runtime/UsableCores.h"
 
 namespace lumbra {
 namespace {
@@ -18,11 +20,16 @@ namespace {
 // cost more to start than it saves.
 constexpr int kFewestRowsInAStripe = 256;
 
-// Beyond four stripes the last one's skipping, which reads all the coded data above it, leaves little to
-// gain; and the machine has other work.
-constexpr int kMostStripes = 4;
+// Skipping a row costs about three tenths of decoding it (measured on a 40-megapixel photo at quality 92):
+// each stripe is 7/10 as long as the one above it, so that a stripe's skipping and its own rows take as
+// long as the first stripe's rows, and the stripes end together instead of the last one alone.
+constexpr double kEachStripeOfTheOneAbove = 0.7;
 
-int stripesOnThisMachine() { return std::clamp(int(std::thread::hardware_concurrency()), 1, kMostStripes); }
+// Beyond six stripes little is gained: the threads then mostly wait for each other's first touches of the
+// pixels' pages, which the system adds to the one memory file under its locks.
+constexpr int kMostStripes = 6;
+
+int stripesOnThisMachine() { return std::min(usableCores(), kMostStripes); }
 
 bool startsAsJpeg(const PictureFile& file) {
     const QByteArray head = file.head(3);
@@ -89,10 +96,19 @@ std::optional<Decoded> decode(const PictureFile& file, int stripes) {
 std::vector<int> stripeStarts(int height, int rowGroup, int stripes, int fewestRows) {
     const int groups = (height + rowGroup - 1) / rowGroup;
     const int fewestGroups = std::max(1, (fewestRows + rowGroup - 1) / rowGroup);
-    const int count = std::clamp(groups / fewestGroups, 1, std::max(1, stripes));
-    std::vector<int> starts;
-    for (int stripe = 0; stripe < count; ++stripe) starts.push_back(groups * stripe / count * rowGroup);
-    return starts;
+    for (int count = stripes; count > 1; --count) {
+        // Stripe i of n starts where the i stripes above it, each 7/10 of the one before, have taken
+        // their share: groups * (1 - 0.7^i) / (1 - 0.7^n) groups in. The last stripe is the shortest.
+        const double whole = 1 - std::pow(kEachStripeOfTheOneAbove, count);
+        const auto startOf = [&](int stripe) {
+            return int(std::lround(groups * (1 - std::pow(kEachStripeOfTheOneAbove, stripe)) / whole));
+        };
+        if (groups - startOf(count - 1) < fewestGroups) continue;
+        std::vector<int> starts;
+        for (int stripe = 0; stripe < count; ++stripe) starts.push_back(startOf(stripe) * rowGroup);
+        return starts;
+    }
+    return {0};
 }
 
 std::optional<Surface> decodeJpegInStripes(const PictureFile& file, int stripes) {

@@ -21,8 +21,9 @@ std::optional<Picture> readJpegInStripes(const PictureFile& file);
 std::optional<Surface> decodeJpegInStripes(const PictureFile& file, int stripes);
 
 // Where each stripe starts, for a picture of `height` rows decoded `rowGroup` rows at a time in up to
-// `stripes` stripes: the first at 0, the others on whole row groups, none of fewer than `fewestRows` rows
-// (the last may be shorter, being what is left).
+// `stripes` stripes: the first at 0, the others on whole row groups, each stripe 7/10 as long as the one
+// above it (as near as whole groups come), which skips fewer rows; as many stripes as asked for whose
+// last, the shortest, still has `fewestRows` rows, and at least one.
 std::vector<int> stripeStarts(int height, int rowGroup, int stripes, int fewestRows);
 
 }  // namespace lumbra

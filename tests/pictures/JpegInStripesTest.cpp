@@ -48,16 +48,16 @@ struct Shape {
 
 void PrintTo(const Shape& shape, std::ostream* os) { *os << shape.name; }
 
-// Tall enough for four stripes of at least 256 rows, odd in both sides so that the last block row and
-// column are partly outside the picture.
+// Tall enough for five stripes, the shortest (the last) of at least 256 rows, odd in both sides so that the
+// last block row and column are partly outside the picture.
 const Shape kShapes[] = {
-    {"4:2:0 colour", {.width = 97, .height = 1037}},
-    {"4:2:2 colour", {.width = 131, .height = 1101, .lumaAcross = 2, .lumaDown = 1}},
-    {"4:4:4 colour", {.width = 75, .height = 1053, .lumaAcross = 1, .lumaDown = 1}},
-    {"4:4:0 colour, luma sampled twice down only", {.width = 66, .height = 1090, .lumaAcross = 1}},
-    {"grey", {.width = 83, .height = 1031, .colours = JCS_GRAYSCALE}},
+    {"4:2:0 colour", {.width = 97, .height = 3237}},
+    {"4:2:2 colour", {.width = 131, .height = 3301, .lumaAcross = 2, .lumaDown = 1}},
+    {"4:4:4 colour", {.width = 75, .height = 3253, .lumaAcross = 1, .lumaDown = 1}},
+    {"4:4:0 colour, luma sampled twice down only", {.width = 66, .height = 3290, .lumaAcross = 1}},
+    {"grey", {.width = 83, .height = 3231, .colours = JCS_GRAYSCALE}},
     {"4:2:0 colour with a restart marker every 3 block rows",
-     {.width = 90, .height = 1040, .restartRows = 3}},
+     {.width = 90, .height = 3240, .restartRows = 3}},
 };
 
 class JpegStripes : public testing::TestWithParam<Shape> {};
@@ -131,31 +131,37 @@ TEST(JpegStripes, AHeaderThatLibjpegRefusesIsAnInvalidPicture) {
     EXPECT_EQ(errorNumberOf([&] { decodeJpegInStripes(PictureFile(path), 2); }), kInvalidPicture);
 }
 
-// Worked by hand: the row groups are counted, shared out as evenly as whole groups allow, and a stripe
-// never has fewer groups than the fewest rows need.
+// Worked by hand: the row groups are counted and shared out so that each stripe is 7/10 of the one above
+// (n stripes: 1, 0.7, 0.49, ... parts of 1 + 0.7 + ... + 0.7^(n-1)), each start rounded to the nearest group;
+// fewer stripes are made when the last would have fewer groups than the fewest rows need.
 struct StartsCase {
     int height, rowGroup, stripes, fewestRows;
     std::vector<int> starts;
 };
 
-TEST(JpegStripes, StartOnWholeRowGroups) {
+TEST(JpegStripes, StartOnWholeRowGroupsEachStripeShorterThanTheOneAbove) {
     const StartsCase cases[] = {
-        // 313 groups of 16 (the last one half full) in four: 0, 78, 156 and 234 groups in.
-        {5000, 16, 4, 256, {0, 1248, 2496, 3744}},
-        // 38 groups of 16, 16 the fewest a stripe may have: two stripes, the second 19 groups in.
-        {600, 16, 4, 256, {0, 304}},
-        // 38 groups of 8 and 32 the fewest: one stripe.
+        // 313 groups of 16 (the last one half full) in four, parts of 2.533: 123.57, 210.07 and 270.62
+        // groups in, so stripes of 124, 86, 61 and 42 groups.
+        {5000, 16, 4, 256, {0, 124 * 16, 210 * 16, 271 * 16}},
+        // The 40-megapixel photo: 644 groups of 8 in six, parts of 2.941: 218.96, 372.23, 479.52, 554.63
+        // and 607.20 groups in; the last has 37 groups, 296 rows.
+        {5152, 8, 6, 256, {0, 219 * 8, 372 * 8, 480 * 8, 555 * 8, 607 * 8}},
+        // 38 groups of 16, 16 the fewest a stripe may have: four would leave the last 38 - 33 = 5 groups,
+        // three 38 - 29 = 9; two stripes, the second 22.35 groups in, leave it 16.
+        {600, 16, 4, 256, {0, 22 * 16}},
+        // 38 groups of 8 and 32 the fewest: two would leave the last 16; one stripe.
         {300, 8, 4, 256, {0}},
-        // Never more stripes than asked for (625 groups of 8 in two: the second 312 groups in), and one
+        // Never more stripes than asked for (625 groups of 8 in two: the second 367.65 groups in), and one
         // when asked for none.
-        {5000, 8, 2, 256, {0, 2496}},
+        {5000, 8, 2, 256, {0, 368 * 8}},
         {5000, 8, 0, 256, {0}},
         // A picture of one group.
         {5, 16, 4, 256, {0}},
     };
     for (const StartsCase& c : cases)
         EXPECT_EQ(stripeStarts(c.height, c.rowGroup, c.stripes, c.fewestRows), c.starts)
-            << c.height << " rows in groups of " << c.rowGroup;
+            << c.height << " rows in groups of " << c.rowGroup << ", " << c.stripes << " stripes";
 }
 
 }  // namespace
