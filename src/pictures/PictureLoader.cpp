@@ -137,10 +137,14 @@ Picture pictureOfPng(std::span<const std::uint8_t> stream) {
 
 }  // namespace
 
+std::optional<Picture> readWithOwnDecoders(const PictureFile& file) {
+    if (std::optional<Picture> bmp = readBmpInBands(file)) return bmp;
+    return readJpegInStripes(file);
+}
+
 Picture loadPicture(const QString& path) {
     const PictureFile file(path);
-    if (std::optional<Picture> bmp = readBmpInBands(file)) return std::move(*bmp);
-    if (std::optional<Picture> jpeg = readJpegInStripes(file)) return std::move(*jpeg);
+    if (std::optional<Picture> picture = readWithOwnDecoders(file)) return std::move(*picture);
     return readPicture(file.readWhole());
 }
 

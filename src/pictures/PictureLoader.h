@@ -2,8 +2,10 @@
 
 #include <QByteArray>
 #include <QString>
+#include <optional>
 
 #include "canvas/Picture.h"
+#include "pictures/PictureFile.h"
 
 namespace lumbra {
 
@@ -17,6 +19,12 @@ namespace lumbra {
 // be read (with the system's reason), 481 for what is not a picture or is malformed, 7 for a picture too
 // large to hold.
 Picture loadPicture(const QString& path);
+
+// loadPicture's first step: the files that our own decoders read from the file as it comes, an
+// uncompressed BMP band by band and a JPEG photo in stripes. They need nothing of Qt beyond its core, so
+// they may be read before the application exists. Nothing for every other file: the second step reads it
+// whole, with readPicture. Throws as loadPicture does.
+std::optional<Picture> readWithOwnDecoders(const PictureFile& file);
 
 // Reads a picture from the bytes of a picture file that did not come from a file (the clipboard's), the
 // way loadPicture reads a file's content, with the same errors 481 and 7.

@@ -5,7 +5,6 @@
 #include <QMetaObject>
 
 #include "pictures/PictureFile.h"
-#include "pictures/PictureLoader.h"
 #include "runtime/RuntimeError.h"
 
 namespace lumbra {
@@ -31,20 +30,20 @@ QImage corner(const QString& path, QSize size) {
 
 }  // namespace
 
-PictureReading::PictureReading(const QString& path, QSize corner) : path_(path) {
+PictureReading::PictureReading(std::unique_ptr<EarlyReading> early, QSize corner) : early_(std::move(early)) {
     busy_.emplace(Qt::BusyCursor);
     std::promise<Picture> promise;
     picture_ = promise.get_future();
-    reader_ = std::thread([this, path, promise = std::move(promise)]() mutable {
+    reader_ = std::thread([this, promise = std::move(promise)]() mutable {
         try {
-            promise.set_value(loadPicture(path));
+            promise.set_value(early_->take());
         } catch (...) {
             promise.set_exception(std::current_exception());
         }
         arrive(done_);
     });
-    looker_ = std::thread([this, path, corner] {
-        firstLook_ = lumbra::corner(path, corner);
+    looker_ = std::thread([this, corner] {
+        firstLook_ = lumbra::corner(early_->path(), corner);
         arrive(looked_);
     });
 }

@@ -13,24 +13,26 @@
 
 #include "canvas/Picture.h"
 #include "runtime/BusyCursor.h"
+#include "shell/EarlyReading.h"
 
 namespace lumbra {
 
 // A picture file read on a thread of its own, so that the window can be built and painted while a large
-// picture decodes. The reading is the loader's, as "Abrir" reads; the busy cursor shows until the
-// picture is taken. A photo's top left corner, which is what the canvas shows first, decodes apart on a
-// second thread in a small part of the time, for a first look while the rest decodes. Made and used on
-// the GUI thread.
+// picture decodes. The reading is the loader's, as "Abrir" reads, begun by an early reading; the busy
+// cursor shows until the picture is taken. A photo's top left corner, which is what the canvas shows first,
+// decodes apart on a second thread in a small part of the time, for a first look while the rest decodes. Made
+// and used on the GUI thread.
 class PictureReading {
 public:
-    // Starts reading at once, and the first look of up to `corner` pixels where the file has one.
-    PictureReading(const QString& path, QSize corner);
+    // Goes on with the early reading, and starts the first look of up to `corner` pixels where the file
+    // has one.
+    PictureReading(std::unique_ptr<EarlyReading> early, QSize corner);
     // Waits for the threads to end: they must not outlive what they report to.
     ~PictureReading();
     PictureReading(const PictureReading&) = delete;
     PictureReading& operator=(const PictureReading&) = delete;
 
-    const QString& path() const { return path_; }
+    const QString& path() const { return early_->path(); }
     // Runs `show` on the GUI thread with the photo's corner once it is decoded, unless the picture has
     // been taken by then. A file that is no photo, or one turned by its camera's orientation, has none.
     void whenFirstLook(std::function<void(const QImage&)> show);
@@ -49,7 +51,7 @@ private:
     void arrive(Handover& handover);
     void await(Handover& handover, std::function<void()> callback);
 
-    QString path_;
+    std::unique_ptr<EarlyReading> early_;
     std::optional<BusyCursor> busy_;
     // Receives the handovers on the GUI thread; going first, it takes any not yet delivered with it.
     std::unique_ptr<QObject> receiver_ = std::make_unique<QObject>();
