@@ -36,16 +36,29 @@ bool startsAsJpeg(const PictureFile& file) {
     return head == QByteArray("\xFF\xD8\xFF", 3);
 }
 
-void decodeStripe(JpegDecompressor& decoder, Surface& pixels, int first, int end) {
+void decodeRows(JpegDecompressor& decoder, Surface& pixels, int first, int end) {
     const std::size_t stride = std::size_t(pixels.width());
-    decoder.startAtRow(first);
     decoder.readRows(pixels.bits() + std::size_t(first) * stride, end - first, stride);
+}
+
+void decodeStripe(JpegDecompressor& decoder, Surface& pixels, int first, int end) {
+    decoder.startAtRow(first);
+    decodeRows(decoder, pixels, first, end);
+}
+
+// The first stripe, whose top rows are shown as soon as they are in.
+void decodeFirstStripe(JpegDecompressor& decoder, Surface& pixels, int end, const TopRows& top) {
+    decoder.startAtRow(0);
+    const int shown = top.seen ? std::clamp(top.rows, 0, end) : 0;
+    decodeRows(decoder, pixels, 0, shown);
+    if (top.seen) top.seen(pixels);
+    decodeRows(decoder, pixels, shown, end);
 }
 
 // Decodes the stripes below the first on threads of their own, the first on this one with the decoder that
 // read the header. The first failure from the top is the one raised.
 void decodeInStripes(const PictureFile& file, JpegDecompressor& opened, Surface& pixels,
-                     const std::vector<int>& starts) {
+                     const std::vector<int>& starts, const TopRows& top) {
     const std::size_t count = starts.size();
     const auto endOf = [&](std::size_t stripe) {
         return stripe + 1 < count ? starts[stripe + 1] : pixels.height();
@@ -64,7 +77,7 @@ void decodeInStripes(const PictureFile& file, JpegDecompressor& opened, Surface&
             }
         });
     try {
-        decodeStripe(opened, pixels, 0, endOf(0));
+        decodeFirstStripe(opened, pixels, endOf(0), top);
     } catch (...) {
         failures[0] = std::current_exception();
     }
@@ -78,7 +91,7 @@ struct Decoded {
     int orientation = 1;
 };
 
-std::optional<Decoded> decode(const PictureFile& file, int stripes) {
+std::optional<Decoded> decode(const PictureFile& file, int stripes, const TopRows& top) {
     if (!startsAsJpeg(file)) return std::nullopt;
     JpegDecompressor decoder(file);
     const JpegHeader header = decoder.readHeader();
@@ -86,8 +99,10 @@ std::optional<Decoded> decode(const PictureFile& file, int stripes) {
     guardPictureSize(header.width, header.height);
     Decoded decoded{Surface::unfilled(header.width, header.height),  // every row is decoded into it
                     exifOrientation(header.app1Stream)};
+    // A photo that its camera turned shows its stored top rows elsewhere.
     decodeInStripes(file, decoder, decoded.pixels,
-                    stripeStarts(header.height, header.rowGroup, stripes, kFewestRowsInAStripe));
+                    stripeStarts(header.height, header.rowGroup, stripes, kFewestRowsInAStripe),
+                    decoded.orientation == 1 ? top : TopRows{});
     return decoded;
 }
 
@@ -112,13 +127,13 @@ std::vector<int> stripeStarts(int height, int rowGroup, int stripes, int fewestR
 }
 
 std::optional<Surface> decodeJpegInStripes(const PictureFile& file, int stripes) {
-    std::optional<Decoded> decoded = decode(file, stripes);
+    std::optional<Decoded> decoded = decode(file, stripes, {});
     if (!decoded) return std::nullopt;
     return std::move(decoded->pixels);
 }
 
-std::optional<Picture> readJpegInStripes(const PictureFile& file) {
-    std::optional<Decoded> decoded = decode(file, stripesOnThisMachine());
+std::optional<Picture> readJpegInStripes(const PictureFile& file, const TopRows& top) {
+    std::optional<Decoded> decoded = decode(file, stripesOnThisMachine(), top);
     if (!decoded) return std::nullopt;
     // The decoder writes every pixel opaque: 0xFF above the colour.
     return uprightAsShot(Picture(std::move(decoded->pixels), Picture::Alpha::Opaque), decoded->orientation);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -15,7 +16,15 @@ namespace lumbra {
 // turned the way up its camera recorded. Nothing for a file that is no JPEG, or a JPEG that is not decoded
 // by rows (a progressive or CMYK one): those are read whole, by Qt's reader. Raises 481 for a JPEG whose
 // header libjpeg refuses, 7 for one larger than the size guard lets through, the file's read errors.
-std::optional<Picture> readJpegInStripes(const PictureFile& file);
+//
+// A photo shown as stored (not turned by its camera) shows its first `top.rows` rows (or all, if fewer)
+// to `top.seen` as soon as they are decoded: on the decoding thread, while other threads write the rows
+// below, which it must not read.
+struct TopRows {
+    int rows = 0;
+    std::function<void(const Surface& pixels)> seen;
+};
+std::optional<Picture> readJpegInStripes(const PictureFile& file, const TopRows& top = {});
 
 // The same decode into as many stripes as `stripes` allows (at least one, of whole row groups), unturned.
 std::optional<Surface> decodeJpegInStripes(const PictureFile& file, int stripes);

@@ -137,9 +137,9 @@ Picture pictureOfPng(std::span<const std::uint8_t> stream) {
 
 }  // namespace
 
-std::optional<Picture> readWithOwnDecoders(const PictureFile& file) {
+std::optional<Picture> readWithOwnDecoders(const PictureFile& file, const TopRows& top) {
     if (std::optional<Picture> bmp = readBmpInBands(file)) return bmp;
-    return readJpegInStripes(file);
+    return readJpegInStripes(file, top);
 }
 
 Picture loadPicture(const QString& path) {

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "canvas/Picture.h"
+#include "pictures/JpegInStripes.h"
 #include "pictures/PictureFile.h"
 
 namespace lumbra {
@@ -23,8 +24,9 @@ Picture loadPicture(const QString& path);
 // loadPicture's first step: the files that our own decoders read from the file as it comes, an
 // uncompressed BMP band by band and a JPEG photo in stripes. They need nothing of Qt beyond its core, so
 // they may be read before the application exists. Nothing for every other file: the second step reads it
-// whole, with readPicture. Throws as loadPicture does.
-std::optional<Picture> readWithOwnDecoders(const PictureFile& file);
+// whole, with readPicture. A photo shows its top rows to `top` as readJpegInStripes does. Throws as
+// loadPicture does.
+std::optional<Picture> readWithOwnDecoders(const PictureFile& file, const TopRows& top = {});
 
 // Reads a picture from the bytes of a picture file that did not come from a file (the clipboard's), the
 // way loadPicture reads a file's content, with the same errors 481 and 7.

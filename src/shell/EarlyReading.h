@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QImage>
+#include <QSize>
 #include <QString>
 #include <exception>
+#include <future>
 #include <optional>
 #include <thread>
 
@@ -16,23 +19,32 @@ namespace lumbra {
 // Qt starts and the window is built, instead of after. What our decoders leave is read whole when taken.
 class EarlyReading {
 public:
-    explicit EarlyReading(const QString& path);
+    // A photo's top left corner of up to `corner` pixels, what the canvas shows first, is kept for a first
+    // look as soon as its rows are decoded.
+    EarlyReading(const QString& path, QSize corner);
     // Waits for the thread to end: it reads into what this holds.
     ~EarlyReading();
     EarlyReading(const EarlyReading&) = delete;
     EarlyReading& operator=(const EarlyReading&) = delete;
 
     const QString& path() const { return path_; }
+    // The photo's corner once decoded; a null image once the reading has ended without one (a file that
+    // is no photo, or a photo turned by its camera's orientation, has none). Waits for either; only once.
+    QImage firstLook();
     // The picture, or the failure that refused it thrown again, as loadPicture reads and refuses it;
     // waits for the thread. Only once, and only once the application exists: the rest of the files are
     // read by readers that need it.
     Picture take();
 
 private:
+    void read(QSize corner);
+
     QString path_;
     std::optional<PictureFile> file_;
     std::optional<Picture> read_;
     std::exception_ptr failure_;
+    std::promise<QImage> looked_;
+    std::future<QImage> firstLook_ = looked_.get_future();
     std::thread thread_;
 };
 

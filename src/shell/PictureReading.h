@@ -2,7 +2,6 @@
 
 #include <QImage>
 #include <QObject>
-#include <QSize>
 #include <QString>
 #include <functional>
 #include <future>
@@ -20,13 +19,12 @@ namespace lumbra {
 // A picture file read on a thread of its own, so that the window can be built and painted while a large
 // picture decodes. The reading is the loader's, as "Abrir" reads, begun by an early reading; the busy
 // cursor shows until the picture is taken. A photo's top left corner, which is what the canvas shows first,
-// decodes apart on a second thread in a small part of the time, for a first look while the rest decodes. Made
+// is shown for a first look as soon as the early reading has decoded its rows, while the rest decodes. Made
 // and used on the GUI thread.
 class PictureReading {
 public:
-    // Goes on with the early reading, and starts the first look of up to `corner` pixels where the file
-    // has one.
-    PictureReading(std::unique_ptr<EarlyReading> early, QSize corner);
+    // Goes on with the early reading and its first look.
+    explicit PictureReading(std::unique_ptr<EarlyReading> early);
     // Waits for the threads to end: they must not outlive what they report to.
     ~PictureReading();
     PictureReading(const PictureReading&) = delete;

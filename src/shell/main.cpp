@@ -69,12 +69,12 @@ int runWindow(const lumbra::CommandLine& line, char** argv) {
     // painted.
     std::unique_ptr<lumbra::EarlyReading> early;
     if (line.task == lumbra::CommandLine::Task::Open)
-        early = std::make_unique<lumbra::EarlyReading>(line.input);
+        early = std::make_unique<lumbra::EarlyReading>(line.input, kMostTheCanvasShowsAtFirst);
     // Qt is given no argument of ours: a file named like one of its own options is still a file.
     int onlyTheName = 1;
     QApplication application(onlyTheName, argv);
     std::optional<lumbra::PictureReading> reading;
-    if (early) reading.emplace(std::move(early), kMostTheCanvasShowsAtFirst);
+    if (early) reading.emplace(std::move(early));
     QApplication::setApplicationName(QStringLiteral("lumbra"));
     QApplication::setDesktopFileName(QStringLiteral("lumbra"));
     lumbra::speakSpanish();

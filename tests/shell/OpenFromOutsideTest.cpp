@@ -114,7 +114,7 @@ TEST_F(OpenFromOutside, AReadingUnderWayGivesWhatAReadInPlaceGives) {
     for (const QString& path : {snapshot, photo, text, missing}) {
         const Outcome expected = fromOutside(path);
         startAfresh();
-        PictureReading reading(std::make_unique<EarlyReading>(path), QSize(16, 16));
+        PictureReading reading(std::make_unique<EarlyReading>(path, QSize(16, 16)));
         ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
         EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::BusyCursor)
             << "no busy arrow while reading";
@@ -142,7 +142,7 @@ TEST_F(OpenFromOutside, APhotosCornerShowsFirstWhereThePhotoLands) {
     QWidget& frame = *form->Picture1->clientArea();
     const QImage before = frame.grab().toImage();
 
-    PictureReading reading(std::make_unique<EarlyReading>(jpeg), QSize(100, 80));
+    PictureReading reading(std::make_unique<EarlyReading>(jpeg, QSize(100, 80)));
     std::optional<QImage> corner;
     reading.whenFirstLook([&](const QImage& shown) {
         corner = shown;
