@@ -51,7 +51,7 @@ void decodeFirstStripe(JpegDecompressor& decoder, Surface& pixels, int end, cons
     decoder.startAtRow(0);
     const int shown = top.seen ? std::clamp(top.rows, 0, end) : 0;
     decodeRows(decoder, pixels, 0, shown);
-    if (top.seen) top.seen(pixels);
+    if (top.seen) top.seen(pixels, shown);
     decodeRows(decoder, pixels, shown, end);
 }
 

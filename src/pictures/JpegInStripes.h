@@ -17,12 +17,13 @@ namespace lumbra {
 // by rows (a progressive or CMYK one): those are read whole, by Qt's reader. Raises 481 for a JPEG whose
 // header libjpeg refuses, 7 for one larger than the size guard lets through, the file's read errors.
 //
-// A photo shown as stored (not turned by its camera) shows its first `top.rows` rows (or all, if fewer)
-// to `top.seen` as soon as they are decoded: on the decoding thread, while other threads write the rows
+// A photo shown as stored (not turned by its camera) shows its first `top.rows` rows to `top.seen` as soon
+// as they are decoded, or as many as the first stripe has when it has fewer: `seen` runs on the decoding
+// thread with the pixels and the count of rows decoded from the top, while other threads write the rows
 // below, which it must not read.
 struct TopRows {
     int rows = 0;
-    std::function<void(const Surface& pixels)> seen;
+    std::function<void(const Surface& pixels, int decodedRows)> seen;
 };
 std::optional<Picture> readJpegInStripes(const PictureFile& file, const TopRows& top = {});
 

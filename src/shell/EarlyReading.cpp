@@ -27,11 +27,11 @@ EarlyReading::~EarlyReading() {
 
 void EarlyReading::read(QSize corner) {
     bool looked = false;
-    // The corner's rows are decoded; the copy reads no other row.
+    // The copy reads no row below those decoded.
     const TopRows top{
-        corner.height(), [&](const Surface& pixels) {
+        corner.height(), [&](const Surface& pixels, int decodedRows) {
             looked_.set_value(imageView(pixels).copy(0, 0, std::min(corner.width(), pixels.width()),
-                                                     std::min(corner.height(), pixels.height())));
+                                                     std::min(corner.height(), decodedRows)));
             looked = true;
         }};
     try {

@@ -92,6 +92,11 @@ TEST_P(JpegStripes, CutShortGiveQtsPixels) {
 
 INSTANTIATE_TEST_SUITE_P(Shapes, JpegStripes, testing::ValuesIn(kShapes));
 
+// An APP1 segment whose EXIF orientation (a SHORT) is 6: a quarter turn clockwise.
+QByteArray turnedAQuarter() {
+    return QByteArray("Exif\0\0II\x2A\0\x08\0\0\0\x01\0\x12\x01\x03\0\x01\0\0\0\x06\0\0\0\0\0\0\0", 32);
+}
+
 // What libjpeg cannot start at any row, or cannot give in our layout, is left to Qt's reader, which reads
 // the file whole: opening it gives what Qt's path gives.
 TEST(JpegStripes, LeaveProgressiveAndCmykFilesToQt) {
@@ -111,14 +116,44 @@ TEST(JpegStripes, LeaveProgressiveAndCmykFilesToQt) {
 // The orientation is read from the APP1 segment that libjpeg keeps: a photo turned a quarter clockwise
 // (orientation 6, stored as a SHORT) opens as readPicture, which reads the whole file, turns it.
 TEST(JpegStripes, TurnThePhotoByItsExifOrientation) {
-    const QByteArray exif("Exif\0\0II\x2A\0\x08\0\0\0\x01\0\x12\x01\x03\0\x01\0\0\0\x06\0\0\0\0\0\0\0", 32);
-    const QByteArray bytes = jpegOf({.width = 50, .height = 20, .app1 = exif});
+    const QByteArray bytes = jpegOf({.width = 50, .height = 20, .app1 = turnedAQuarter()});
     QTemporaryDir folder;
     const QString path = written(folder, "girada.jpg", bytes);
     const Picture opened = loadPicture(path);
     EXPECT_EQ(opened.width(), 20);
     EXPECT_EQ(opened.height(), 50);
     EXPECT_EQ(imageView(opened), imageView(readPicture(bytes)));
+}
+
+// The first rows are shown while the rest decodes: once, as many as asked for, as the picture has them at
+// the end; a photo that its camera turned shows none, its stored top rows not being its top.
+TEST(JpegStripes, ShowTheirTopRowsOnceDecoded) {
+    QTemporaryDir folder;
+    const QString upright = written(folder, "foto.jpg", jpegOf(kShapes[0].recipe));
+    JpegRecipe turnedRecipe = kShapes[0].recipe;
+    turnedRecipe.app1 = turnedAQuarter();
+    const QString turned = written(folder, "girada.jpg", jpegOf(turnedRecipe));
+    struct Seen {
+        int calls = 0;
+        int rows = 0;
+        QImage top;
+    };
+    const auto readSeeing = [](const QString& path, Seen& seen) {
+        const TopRows top{100, [&](const Surface& pixels, int decodedRows) {
+                              ++seen.calls;
+                              seen.rows = decodedRows;
+                              seen.top = imageView(pixels).copy(0, 0, pixels.width(), decodedRows);
+                          }};
+        return readJpegInStripes(PictureFile(path), top);
+    };
+    Seen seenUpright, seenTurned;
+    const std::optional<Picture> picture = readSeeing(upright, seenUpright);
+    ASSERT_TRUE(picture.has_value());
+    EXPECT_EQ(seenUpright.calls, 1);
+    EXPECT_EQ(seenUpright.rows, 100);
+    EXPECT_EQ(seenUpright.top, imageView(picture->pixels()).copy(0, 0, picture->width(), 100));
+    ASSERT_TRUE(readSeeing(turned, seenTurned).has_value());
+    EXPECT_EQ(seenTurned.calls, 0);
 }
 
 TEST(JpegStripes, AHeaderThatLibjpegRefusesIsAnInvalidPicture) {
