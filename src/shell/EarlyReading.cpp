@@ -8,16 +8,9 @@
 
 namespace lumbra {
 
-// The file is opened here, on the thread that makes this: the thread that reads it converts no text
-// while the application, on its way up, sets the program's locale.
+// The file is opened on the thread as well: a file that takes long to open (on a server that does not
+// answer) holds the reading, not the window.
 EarlyReading::EarlyReading(const QString& path, QSize corner) : path_(path) {
-    try {
-        file_.emplace(path);
-    } catch (...) {
-        failure_ = std::current_exception();
-        looked_.set_value({});
-        return;
-    }
     thread_ = std::thread([this, corner] { read(corner); });
 }
 
@@ -35,6 +28,7 @@ void EarlyReading::read(QSize corner) {
             looked = true;
         }};
     try {
+        file_.emplace(path_);
         read_ = readWithOwnDecoders(*file_, top);
     } catch (...) {
         failure_ = std::current_exception();
@@ -45,7 +39,7 @@ void EarlyReading::read(QSize corner) {
 QImage EarlyReading::firstLook() { return firstLook_.get(); }
 
 Picture EarlyReading::take() {
-    if (thread_.joinable()) thread_.join();
+    thread_.join();
     if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
     if (!read_) return readPicture(file_->readWhole());
     Picture picture = std::move(*read_);

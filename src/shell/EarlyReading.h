@@ -14,9 +14,10 @@
 namespace lumbra {
 
 // The picture file named on the command line, read from the program's first moment: made before the
-// application, it opens the file at once and starts the decoders of our own (a JPEG photo in stripes, an
-// uncompressed BMP), which need nothing of Qt's but its core, on a thread. The photo then decodes while
-// Qt starts and the window is built, instead of after. What our decoders leave is read whole when taken.
+// application, it opens the file and starts the decoders of our own (a JPEG photo in stripes, an
+// uncompressed BMP), which need nothing of Qt's but its core, on a thread at once. The photo then decodes
+// while Qt starts and the window is built, instead of after. What our decoders leave is read whole when
+// taken.
 class EarlyReading {
 public:
     // A photo's top left corner of up to `corner` pixels, what the canvas shows first, is kept for a first
