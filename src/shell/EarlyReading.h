@@ -29,8 +29,8 @@ public:
     EarlyReading& operator=(const EarlyReading&) = delete;
 
     const QString& path() const { return path_; }
-    // The photo's corner once decoded; a null image once the reading has ended without one (a file that
-    // is no photo, or a photo turned by its camera's orientation, has none). Waits for either; only once.
+    // The photo's corner once decoded; a null image once the reading has ended without one (only a photo
+    // decoded in stripes and not turned by its camera has one). Waits for either; only once.
     QImage firstLook();
     // The picture, or the failure that refused it thrown again, as loadPicture reads and refuses it;
     // waits for the thread. Only once, and only once the application exists: the rest of the files are

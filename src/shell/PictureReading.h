@@ -32,7 +32,8 @@ public:
 
     const QString& path() const { return early_->path(); }
     // Runs `show` on the GUI thread with the photo's corner once it is decoded, unless the picture has
-    // been taken by then. A file that is no photo, or one turned by its camera's orientation, has none.
+    // been taken by then. Only a photo decoded in stripes and not turned by its camera's orientation has
+    // one (a progressive JPEG has none: its corner would cost as much as the whole).
     void whenFirstLook(std::function<void(const QImage&)> show);
     // Runs `ready` on the GUI thread once the reading has ended, however it ended; at once if it has.
     void whenDone(std::function<void()> ready);
