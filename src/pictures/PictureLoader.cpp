@@ -152,13 +152,17 @@ Picture readContent(const QByteArray& bytes) {
 
 }  // namespace
 
+std::optional<Picture> readWithOwnDecoders(const PictureFile& file, const TopRows& top) {
+    return withPictureErrors([&]() -> std::optional<Picture> {
+        if (std::optional<Picture> bmp = readBmpInBands(file)) return bmp;
+        return readJpegInStripes(file, top);
+    });
+}
+
 Picture loadPicture(const QString& path) {
     const PictureFile file(path);
-    return withPictureErrors([&] {
-        if (std::optional<Picture> bmp = readBmpInBands(file)) return std::move(*bmp);
-        if (std::optional<Picture> jpeg = readJpegInStripes(file)) return std::move(*jpeg);
-        return readContent(file.readWhole());
-    });
+    if (std::optional<Picture> picture = readWithOwnDecoders(file)) return std::move(*picture);
+    return readPicture(file.readWhole());
 }
 
 Picture readPicture(const QByteArray& bytes) {

@@ -2,7 +2,10 @@
 
 #include <QByteArray>
 #include <QString>
+#include <optional>
 
+#include "pictures/JpegInStripes.h"
+#include "pictures/PictureFile.h"
 #include "raster/Picture.h"
 
 namespace lumbra {
@@ -17,6 +20,13 @@ namespace lumbra {
 // be read (with the system's reason), 481 for what is not a picture or is malformed (with the codec's
 // reason), 7 for a picture too large to hold.
 Picture loadPicture(const QString& path);
+
+// loadPicture's first step: the files that our own decoders read from the file as it comes, an
+// uncompressed BMP band by band and a JPEG photo in stripes. They need nothing of Qt beyond its core, so
+// they may be read before the application exists. Nothing for every other file: the second step reads it
+// whole, with readPicture. A photo shows its top rows to `top` as readJpegInStripes does. Throws as
+// loadPicture does.
+std::optional<Picture> readWithOwnDecoders(const PictureFile& file, const TopRows& top = {});
 
 // Reads a picture from the bytes of a picture file that did not come from a file (the clipboard's), the
 // way loadPicture reads a file's content, with the same errors 481 and 7.

@@ -1,50 +1,23 @@
 #include "pictures/PictureReading.h"
 
-#include <QFile>
-#include <QImageReader>
 #include <QMetaObject>
 
-#include "pictures/PictureFile.h"
-#include "pictures/PictureLoader.h"
-#include "runtime/RuntimeError.h"
-
 namespace lumbra {
-namespace {
 
-// The corner of a JPEG photo, which Qt's reader decodes without the rows below it; nothing for other
-// files, whose corner would cost as much as the whole. Decoded by the same reader as the whole picture,
-// its pixels are the picture's. A photo that its camera turned shows another corner once turned.
-QImage corner(const QString& path, QSize size) {
-    QFile file;
-    try {
-        file.open(openPictureFile(path).release(), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
-    } catch (const RuntimeError&) {
-        return {};  // the whole reading says why
-    }
-    QImageReader reader(&file);
-    if (reader.format() != "jpeg" || reader.transformation() != QImageIOHandler::TransformationNone)
-        return {};
-    const QSize whole = reader.size();
-    reader.setClipRect(QRect(QPoint(0, 0), size.boundedTo(whole)));
-    return reader.read();
-}
-
-}  // namespace
-
-PictureReading::PictureReading(const QString& path, QSize corner) : path_(path) {
+PictureReading::PictureReading(std::unique_ptr<EarlyReading> early) : early_(std::move(early)) {
     busy_.emplace(Qt::BusyCursor);
     std::promise<Picture> promise;
     picture_ = promise.get_future();
-    reader_ = std::thread([this, path, promise = std::move(promise)]() mutable {
+    reader_ = std::thread([this, promise = std::move(promise)]() mutable {
         try {
-            promise.set_value(loadPicture(path));
+            promise.set_value(early_->take());
         } catch (...) {
             promise.set_exception(std::current_exception());
         }
         arrive(done_);
     });
-    looker_ = std::thread([this, path, corner] {
-        firstLook_ = lumbra::corner(path, corner);
+    looker_ = std::thread([this] {
+        firstLook_ = early_->firstLook();
         arrive(looked_);
     });
 }

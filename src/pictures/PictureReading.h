@@ -2,7 +2,6 @@
 
 #include <QImage>
 #include <QObject>
-#include <QSize>
 #include <QString>
 #include <functional>
 #include <future>
@@ -11,28 +10,30 @@
 #include <optional>
 #include <thread>
 
+#include "pictures/EarlyReading.h"
 #include "raster/Picture.h"
 #include "runtime/BusyCursor.h"
 
 namespace lumbra {
 
 // A picture file read on a thread of its own, so that the window can be built and painted while a large
-// picture decodes. The reading is the loader's, as "Abrir" reads; the busy cursor shows until the
-// picture is taken. A photo's top left corner, which is what the canvas shows first, decodes apart on a
-// second thread in a small part of the time, for a first look while the rest decodes. Made and used on
-// the GUI thread.
+// picture decodes. The reading is the loader's, as "Abrir" reads, begun by an early reading; the busy
+// cursor shows until the picture is taken. A photo's top left corner, which is what the canvas shows first,
+// is shown for a first look as soon as the early reading has decoded its rows, while the rest decodes. Made
+// and used on the GUI thread.
 class PictureReading {
 public:
-    // Starts reading at once, and the first look of up to `corner` pixels where the file has one.
-    PictureReading(const QString& path, QSize corner);
+    // Goes on with the early reading and its first look.
+    explicit PictureReading(std::unique_ptr<EarlyReading> early);
     // Waits for the threads to end: they must not outlive what they report to.
     ~PictureReading();
     PictureReading(const PictureReading&) = delete;
     PictureReading& operator=(const PictureReading&) = delete;
 
-    const QString& path() const { return path_; }
+    const QString& path() const { return early_->path(); }
     // Runs `show` on the GUI thread with the photo's corner once it is decoded, unless the picture has
-    // been taken by then. A file that is no photo, or one turned by its camera's orientation, has none.
+    // been taken by then. Only a photo decoded in stripes and not turned by its camera's orientation has
+    // one (a progressive JPEG has none: its corner would cost as much as the whole).
     void whenFirstLook(std::function<void(const QImage&)> show);
     // Runs `ready` on the GUI thread once the reading has ended, however it ended; at once if it has.
     void whenDone(std::function<void()> ready);
@@ -49,7 +50,7 @@ private:
     void arrive(Handover& handover);
     void await(Handover& handover, std::function<void()> callback);
 
-    QString path_;
+    std::unique_ptr<EarlyReading> early_;
     std::optional<BusyCursor> busy_;
     // Receives the handovers on the GUI thread; going first, it takes any not yet delivered with it.
     std::unique_ptr<QObject> receiver_ = std::make_unique<QObject>();

@@ -2,9 +2,11 @@
 #include <QTextStream>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 
 #include "pictures/ClipboardFiles.h"
+#include "pictures/EarlyReading.h"
 #include "pictures/PictureReading.h"
 #include "runtime/AppTitle.h"
 #include "runtime/QtDialogPort.h"
@@ -63,12 +65,16 @@ int runWithoutWindow(const lumbra::CommandLine& line, char** argv) {
 constexpr QSize kMostTheCanvasShowsAtFirst{512, 512};
 
 int runWindow(const lumbra::CommandLine& line, char** argv) {
+    // A picture named on the command line decodes while Qt starts, and the window is built and first
+    // painted.
+    std::unique_ptr<lumbra::EarlyReading> early;
+    if (line.task == lumbra::CommandLine::Task::Open)
+        early = std::make_unique<lumbra::EarlyReading>(line.input, kMostTheCanvasShowsAtFirst);
     // Qt is given no argument of ours: a file named like one of its own options is still a file.
     int onlyTheName = 1;
     QApplication application(onlyTheName, argv);
-    // A picture named on the command line decodes while the window is built and first painted.
     std::optional<lumbra::PictureReading> reading;
-    if (line.task == lumbra::CommandLine::Task::Open) reading.emplace(line.input, kMostTheCanvasShowsAtFirst);
+    if (early) reading.emplace(std::move(early));
     QApplication::setApplicationName(QStringLiteral("lumbra"));
     QApplication::setDesktopFileName(QStringLiteral("lumbra"));
     lumbra::speakSpanish();

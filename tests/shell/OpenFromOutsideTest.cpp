@@ -39,6 +39,7 @@ protected:
         image.fill(qRgb(200, 20, 40));
         image.setPixel(39, 29, qRgb(0, 90, 0));
         ASSERT_TRUE(image.save(photo, "PNG"));
+        ASSERT_TRUE(image.save(snapshot, "JPEG"));
         QFile file(text);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("no es una imagen\n") > 0);
     }
@@ -75,6 +76,7 @@ protected:
     QTemporaryDir folder;
     // A name with spaces, accents and a leading dash, as a file manager may hand over.
     QString photo = folder.filePath(QStringLiteral("-mi foto de año nuevo.png"));
+    QString snapshot = folder.filePath(QStringLiteral("instantánea.jpg"));
     QString text = folder.filePath(QStringLiteral("notas.bmp"));
     QString missing = folder.filePath(QStringLiteral("no está.jpg"));
 };
@@ -106,12 +108,13 @@ TEST_F(OpenFromOutside, TheCursorIsBusyWhileThePictureIsReadAndNotUnderAMessage)
 }
 
 // The command line's file is read on a thread of its own while the window comes up; what it gives, the
-// picture or the refusal, is what a read in place gives.
+// picture or the refusal, is what a read in place gives, whichever step reads it: our own decoder from the
+// start (the JPEG), the whole file's reading once taken (the PNG, the text), or none (a missing file).
 TEST_F(OpenFromOutside, AReadingUnderWayGivesWhatAReadInPlaceGives) {
-    for (const QString& path : {photo, text}) {
+    for (const QString& path : {snapshot, photo, text, missing}) {
         const Outcome expected = fromOutside(path);
         startAfresh();
-        PictureReading reading(path, QSize(16, 16));
+        PictureReading reading(std::make_unique<EarlyReading>(path, QSize(16, 16)));
         ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
         EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::BusyCursor)
             << "no busy arrow while reading";
@@ -139,7 +142,7 @@ TEST_F(OpenFromOutside, APhotosCornerShowsFirstWhereThePhotoLands) {
     QWidget& frame = *form->Picture1->clientArea();
     const QImage before = frame.grab().toImage();
 
-    PictureReading reading(jpeg, QSize(100, 80));
+    PictureReading reading(std::make_unique<EarlyReading>(jpeg, QSize(100, 80)));
     std::optional<QImage> corner;
     reading.whenFirstLook([&](const QImage& shown) {
         corner = shown;
