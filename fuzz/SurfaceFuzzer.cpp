@@ -13,8 +13,9 @@
 
 namespace {
 
-using lumbra::Pen;
 using lumbra::PixelRect;
+using lumbra::ShapePen;
+using lumbra::ShapeStyle;
 using lumbra::Surface;
 using lumbra::fuzz::FuzzInput;
 using lumbra::fuzz::require;
@@ -37,12 +38,12 @@ float coordinate(FuzzInput& data, int side) {
     }
 }
 
-Pen pen(FuzzInput& data) {
-    Pen pen;
+ShapeStyle style(FuzzInput& data) {
+    ShapePen pen;
     pen.colour = data.take<std::uint32_t>();
     pen.width = data.choice() ? data.between(-2, 24) : data.take<int>();
-    pen.drawMode = data.between(-1, 18);
-    return pen;
+    const int drawMode = data.between(-1, 18);
+    return ShapeStyle{.pen = pen, .drawMode = drawMode};
 }
 
 std::optional<std::uint32_t> interior(FuzzInput& data) {
@@ -50,32 +51,32 @@ std::optional<std::uint32_t> interior(FuzzInput& data) {
     return data.take<std::uint32_t>();
 }
 
-PixelRect drawOne(FuzzInput& data, Surface& surface, const Pen& pen) {
+PixelRect drawOne(FuzzInput& data, Surface& surface, const ShapeStyle& style) {
     const int w = surface.width(), h = surface.height();
     switch (data.between(0, 4)) {
         case 0: {
             const float x1 = coordinate(data, w), y1 = coordinate(data, h);
             const float x2 = coordinate(data, w), y2 = coordinate(data, h);
-            return surface.line(x1, y1, x2, y2, pen);
+            return surface.line(x1, y1, x2, y2, style);
         }
         case 1: {
             const float x1 = coordinate(data, w), y1 = coordinate(data, h);
             const float x2 = coordinate(data, w), y2 = coordinate(data, h);
-            return surface.box(x1, y1, x2, y2, pen, interior(data));
+            return surface.box(x1, y1, x2, y2, style.withFill(interior(data)));
         }
         case 2: {
             const float x1 = coordinate(data, w), y1 = coordinate(data, h);
             const float x2 = coordinate(data, w), y2 = coordinate(data, h);
-            return surface.filledBox(x1, y1, x2, y2, pen);
+            return surface.box(x1, y1, x2, y2, style.filledWithPen());
         }
         case 3: {
             const float x = coordinate(data, w), y = coordinate(data, h);
             const float radius = coordinate(data, std::max(w, h));
-            return surface.circle(x, y, radius, pen, interior(data));
+            return surface.circle(x, y, radius, style.withFill(interior(data)));
         }
         default: {
             const float x = coordinate(data, w), y = coordinate(data, h);
-            return surface.point(x, y, pen);
+            return surface.point(x, y, style);
         }
     }
 }
@@ -85,8 +86,9 @@ bool inside(const PixelRect& rect, int x, int y) {
            std::int64_t(y) < std::int64_t(rect.top) + rect.height;
 }
 
-void checkCall(const Surface& before, const Surface& after, const PixelRect& touched, const Pen& pen) {
-    const bool knownMode = pen.drawMode >= 1 && pen.drawMode <= 16;
+void checkCall(const Surface& before, const Surface& after, const PixelRect& touched,
+               const ShapeStyle& style) {
+    const bool knownMode = style.drawMode >= 1 && style.drawMode <= 16;
     if (!touched.isEmpty()) {
         require(knownMode);
         require(touched.left >= 0 && touched.top >= 0);
@@ -118,7 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         }
     for (int call = 0; call < kMostCalls && !data.empty(); ++call) {
         const Surface before = surface;
-        const Pen drawing = pen(data);
+        const ShapeStyle drawing = style(data);
         const PixelRect touched = drawOne(data, surface, drawing);
         checkCall(before, surface, touched, drawing);
     }

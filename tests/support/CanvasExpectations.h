@@ -19,7 +19,9 @@ struct CanvasExpectations {
     std::uint32_t background() const { return resolvePixel(canvas.backColor(), canvas.palette()); }
     std::uint32_t pen() const { return resolvePixel(canvas.foreColor(), canvas.palette()) & 0xFFFFFFu; }
     Surface blank() const { return Surface(canvas.image().width(), canvas.image().height(), background()); }
-    Pen penOf(int width = 1, int drawMode = 13) const { return Pen{pen(), width, drawMode}; }
+    ShapeStyle penOf(int width = 1, int drawMode = 13) const {
+        return ShapeStyle::solidPen(pen(), width, drawMode);
+    }
 };
 
 // Where two images first differ, or empty when they are the same.

@@ -14,7 +14,7 @@ std::span<const std::uint8_t> bytesOf(const QByteArray& bytes) {
 }
 
 // The bytes are held here and never changed, so the metafile's view of them stays valid.
-class MetafileRecording : public PictureRecording {
+class MetafileRecording : public RecordedDrawing {
 public:
     explicit MetafileRecording(const QByteArray& bytes)
         : bytes_(bytes), metafile_(readMetafile(bytesOf(bytes_))), frame_(frameOf(metafile_)) {}

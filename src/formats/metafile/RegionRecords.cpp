@@ -79,8 +79,10 @@ void regions(Player& player, const Record& record) {
                                                : record.function == kPaintRegion ? player.selectedBrush()
                                                                                  : Brush::solid(0);
             if (!region || !brush) break;
-            player.target().fill(player.toPixels(region->region), *brush,
-                                 record.function == kInvertRegion ? kInvertMode : mode, player.clip());
+            player.target().fill(player.toPixels(region->region),
+                                 {.brush = brush,
+                                  .drawMode = record.function == kInvertRegion ? kInvertMode : mode,
+                                  .clip = player.clip()});
             break;
         }
         case kFrameRegion: {
@@ -91,8 +93,8 @@ void regions(Player& player, const Record& record) {
                 std::max<std::int64_t>(1, std::llround(player.dc().mapping.lengthY(p.signedWord(2))));
             const std::int64_t across =
                 std::max<std::int64_t>(1, std::llround(player.dc().mapping.lengthX(p.signedWord(3))));
-            player.target().fill(frameOf(player.toPixels(region->region), across, down), *brush, mode,
-                                 player.clip());
+            player.target().fill(frameOf(player.toPixels(region->region), across, down),
+                                 {.brush = brush, .drawMode = mode, .clip = player.clip()});
             break;
         }
         default:
