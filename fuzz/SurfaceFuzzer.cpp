@@ -14,7 +14,6 @@
 namespace {
 
 using lumbra::PixelRect;
-using lumbra::ShapePen;
 using lumbra::ShapeStyle;
 using lumbra::Surface;
 using lumbra::fuzz::FuzzInput;
@@ -39,11 +38,10 @@ float coordinate(FuzzInput& data, int side) {
 }
 
 ShapeStyle style(FuzzInput& data) {
-    ShapePen pen;
-    pen.colour = data.take<std::uint32_t>();
-    pen.width = data.choice() ? data.between(-2, 24) : data.take<int>();
+    const auto colour = data.take<std::uint32_t>();
+    const int width = data.choice() ? data.between(-2, 24) : data.take<int>();
     const int drawMode = data.between(-1, 18);
-    return ShapeStyle{.pen = pen, .drawMode = drawMode};
+    return ShapeStyle::solidPen(colour, width, drawMode);
 }
 
 std::optional<std::uint32_t> interior(FuzzInput& data) {

@@ -243,9 +243,7 @@ bool PictureBox::stepThroughHistory(bool (UndoHistory::*step)(Surface&, CanvasCo
 std::uint32_t PictureBox::resolved(Colour colour) const { return resolvePixel(colour, palette()); }
 
 ShapeStyle PictureBox::style(std::optional<Colour> colour) const {
-    return ShapeStyle{
-        .pen = ShapePen{.colour = resolved(colour.value_or(foreColor_)) & 0xFFFFFFu, .width = drawWidth_},
-        .drawMode = drawMode_};
+    return ShapeStyle::solidPen(resolved(colour.value_or(foreColor_)) & 0xFFFFFFu, drawWidth_, drawMode_);
 }
 
 std::optional<Brush> PictureBox::interior() const {

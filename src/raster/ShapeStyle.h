@@ -40,7 +40,19 @@ struct ShapeStyle {
 
     // A solid pen and no brush: how a line or a dot draws, or an outline with its inside left alone.
     static ShapeStyle solidPen(std::uint32_t colour, int width = 1, int drawMode = 13) {
-        return ShapeStyle{.pen = ShapePen{.colour = colour, .width = width}, .drawMode = drawMode};
+        ShapeStyle style;
+        style.pen.emplace().colour = colour;
+        style.pen->width = width;
+        style.drawMode = drawMode;
+        return style;
+    }
+    // A brush and no pen: how an area is filled, or a shape covered without an outline.
+    static ShapeStyle filling(const Brush& brush, int drawMode = 13, const ClipRegion* clip = nullptr) {
+        ShapeStyle style;
+        style.brush = brush;
+        style.drawMode = drawMode;
+        style.clip = clip;
+        return style;
     }
     // This style with its inside covered with a solid colour, or left alone when none.
     ShapeStyle withFill(std::optional<std::uint32_t> colour) const {

@@ -76,10 +76,15 @@ struct ShapePainters {
     ShapePainters(Surface& surface, const ShapeStyle& style) {
         if (!RasterOp::forMode(style.drawMode, 0)) return;
         if (const std::optional<RasterOp> op = penOp(style)) outline.emplace(surface, *op, style.clip);
-        if (style.brush) {
-            brush = BrushOp::of(*style.brush, style.drawMode);
-            inside.emplace(surface, *brush, style.clip);
+        if (!style.brush) return;
+        // A solid brush paints through one operation, as the pen does, without a pattern's cells.
+        if (style.brush->isSolid()) {
+            inside.emplace(surface, *RasterOp::forMode(style.drawMode, style.brush->colourAt(0, 0)),
+                           style.clip);
+            return;
         }
+        brush = BrushOp::of(*style.brush, style.drawMode);
+        inside.emplace(surface, *brush, style.clip);
     }
     bool valid() const { return outline || inside; }
     PixelRect touched() const {

@@ -94,8 +94,8 @@ public:
     }
 
     // Every primitive draws in a ShapeStyle (a pen, a brush, a raster operation and a clip region) and
-    // combines each pixel once. A box, a circle and a dot draw their pen solid; dashes are for lines and
-    // the outlines of chains, polygons and rectangles.
+    // combines each pixel once. Boxes, circles, ellipses and dots draw their pen solid; dashes are for
+    // lines and the outlines of chains, polygons and rectangles.
 
     // A segment from (x1, y1) to (x2, y2) with the pen (the brush is not used): the start pixel drawn, the
     // end pixel not (width 1); wider pens cover the band along it plus a round cap at each end. Nothing

@@ -79,10 +79,10 @@ void regions(Player& player, const Record& record) {
                                                : record.function == kPaintRegion ? player.selectedBrush()
                                                                                  : Brush::solid(0);
             if (!region || !brush) break;
-            player.target().fill(player.toPixels(region->region),
-                                 {.brush = brush,
-                                  .drawMode = record.function == kInvertRegion ? kInvertMode : mode,
-                                  .clip = player.clip()});
+            player.target().fill(
+                player.toPixels(region->region),
+                ShapeStyle::filling(*brush, record.function == kInvertRegion ? kInvertMode : mode,
+                                    player.clip()));
             break;
         }
         case kFrameRegion: {
@@ -94,7 +94,7 @@ void regions(Player& player, const Record& record) {
             const std::int64_t across =
                 std::max<std::int64_t>(1, std::llround(player.dc().mapping.lengthX(p.signedWord(3))));
             player.target().fill(frameOf(player.toPixels(region->region), across, down),
-                                 {.brush = brush, .drawMode = mode, .clip = player.clip()});
+                                 ShapeStyle::filling(*brush, mode, player.clip()));
             break;
         }
         default:

@@ -63,8 +63,8 @@ void polyline(Player& player, std::span<const PixelPoint> points) {
         return;
     }
     const RowSpans drawn = wideStroke(points, style.pen->width, 0, player.target().height() - 1);
-    player.target().fill(
-        drawn, {.brush = Brush::solid(style.pen->colour), .drawMode = style.drawMode, .clip = style.clip});
+    player.target().fill(drawn,
+                         ShapeStyle::filling(Brush::solid(style.pen->colour), style.drawMode, style.clip));
 }
 
 void fillPolygons(Player& player, const std::vector<PixelPoint>& points, std::span<const int> counts) {
@@ -144,8 +144,8 @@ void setPixel(Player& player, const Params& p) {
     const PixelPoint at = player.toPixel(p.signedWord(3), p.signedWord(2));
     RowSpans dot(at.y, at.y);
     dot.add(at.y, {at.x, at.x});
-    player.target().fill(
-        dot, {.brush = Brush::solid(player.colourOf(p.dword(0))), .drawMode = 13, .clip = player.clip()});
+    player.target().fill(dot,
+                         ShapeStyle::filling(Brush::solid(player.colourOf(p.dword(0))), 13, player.clip()));
 }
 
 void floodFill(Player& player, const Params& p, bool extended) {
@@ -156,7 +156,7 @@ void floodFill(Player& player, const Params& p, bool extended) {
     const bool toBorder = !extended || p.word(0) == 0;
     const RowSpans area =
         floodArea(player.target(), seed.x, seed.y, player.colourOf(p.dword(at)), toBorder, player.clip());
-    player.target().fill(area, {.brush = brush, .drawMode = player.dc().drawMode});
+    player.target().fill(area, ShapeStyle::filling(*brush, player.dc().drawMode));
 }
 
 }  // namespace

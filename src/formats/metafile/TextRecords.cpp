@@ -392,9 +392,8 @@ void draw(Player& player, const TextRecord& text) {
                          player.target().width(),
                          player.target().height()};
     if (text.options & kOpaque && text.box) {
-        player.target().fill(
-            ClipRegion(*text.box),
-            {.brush = Brush::solid(dc.backgroundColour), .drawMode = 13, .clip = player.clip()});
+        player.target().fill(ClipRegion(*text.box),
+                             ShapeStyle::filling(Brush::solid(dc.backgroundColour), 13, player.clip()));
     } else if (dc.opaqueBackground) {
         const QPolygonF corners = placeOf(placing).map(QPolygonF(cellOf(placing, metrics)));
         const RowSpans box = maskSpans(corners.boundingRect(), player.target(), [&](QPainter& painter) {
@@ -402,8 +401,7 @@ void draw(Player& player, const TextRecord& text) {
             painter.setBrush(Qt::white);
             painter.drawPolygon(corners);
         });
-        player.target().fill(
-            box, {.brush = Brush::solid(dc.backgroundColour), .drawMode = 13, .clip = player.clip()});
+        player.target().fill(box, ShapeStyle::filling(Brush::solid(dc.backgroundColour), 13, player.clip()));
     }
     const RowSpans& glyphs = glyphMask(ready, std::move(placing), player.target());
 
@@ -414,8 +412,7 @@ void draw(Player& player, const TextRecord& text) {
         clipped.intersect(*text.box);
         clip = &clipped;
     }
-    player.target().fill(glyphs,
-                         {.brush = Brush::solid(dc.textColour), .drawMode = dc.drawMode, .clip = clip});
+    player.target().fill(glyphs, ShapeStyle::filling(Brush::solid(dc.textColour), dc.drawMode, clip));
 
     if (atPosition && horizontal != kCentre) {
         const double angle = object->escapement / 10.0 * std::numbers::pi / 180;
