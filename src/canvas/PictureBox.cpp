@@ -272,15 +272,16 @@ ShapeCall PictureBox::callOf(ShapeCall::Kind kind, float x1, float y1, float x2,
 ShapeCall PictureBox::lineCall(float x1, float y1, float x2, float y2, std::optional<Colour> colour,
                                LineShape shape) const {
     ShapeStyle drawing = style(colour);
-    if (shape == LineShape::Segment) return callOf(ShapeCall::Kind::Segment, x1, y1, x2, y2, 0, drawing);
+    if (shape == LineShape::Segment)
+        return callOf(ShapeCall::Kind::Segment, x1, y1, x2, y2, 0, std::move(drawing));
     drawing.brush = shape == LineShape::FilledBox ? Brush::solid(drawing.pen->colour) : interior();
-    return callOf(ShapeCall::Kind::Box, x1, y1, x2, y2, 0, drawing);
+    return callOf(ShapeCall::Kind::Box, x1, y1, x2, y2, 0, std::move(drawing));
 }
 
 ShapeCall PictureBox::circleCall(float x, float y, float radius, std::optional<Colour> colour) const {
     ShapeStyle drawing = style(colour);
     drawing.brush = interior();
-    return callOf(ShapeCall::Kind::Circle, x, y, x, y, radius, drawing);
+    return callOf(ShapeCall::Kind::Circle, x, y, x, y, radius, std::move(drawing));
 }
 
 void PictureBox::line(float x1, float y1, float x2, float y2, std::optional<Colour> colour, LineShape shape) {
@@ -422,7 +423,7 @@ void PictureBox::paintReducedPart(QPainter& painter, const QRect& part) {
         scaled->x2 *= factor;
         scaled->y2 *= factor;
         scaled->radius *= factor;
-        if (ShapePen* pen = scaled->style.pen ? &*scaled->style.pen : nullptr)
+        if (std::optional<ShapePen>& pen = scaled->style.pen)
             pen->width = std::max(1, int(std::lround(pen->width * factor)));
     }
     for (int row = screen.top() / kTile; row <= screen.bottom() / kTile; ++row)
