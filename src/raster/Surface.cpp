@@ -86,6 +86,10 @@ struct ShapePainters {
         brush = BrushOp::of(*style.brush, style.drawMode);
         inside.emplace(surface, *brush, style.clip);
     }
+    // The inside's painter points at `brush`.
+    ShapePainters(const ShapePainters&) = delete;
+    ShapePainters& operator=(const ShapePainters&) = delete;
+
     bool valid() const { return outline || inside; }
     PixelRect touched() const {
         const PixelRect drawn = outline ? outline->touched() : PixelRect{};
