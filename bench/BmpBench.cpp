@@ -24,7 +24,7 @@ Surface drawnCanvas() {
     Surface canvas(kSide, kSide, 0xFF336699u);
     for (int i = 0; i < 50; ++i)
         canvas.line(float(i * 97 % kSide), 0, float(kSide - 1 - i * 53 % kSide), float(kSide - 1),
-                    Pen{std::uint32_t(i) * 0x050A0F, 7, 13});
+                    ShapeStyle::solidPen(std::uint32_t(i) * 0x050A0F, 7, 13));
     return canvas;
 }
 

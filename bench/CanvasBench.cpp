@@ -142,8 +142,8 @@ int main(int argc, char** argv) {
         registerRepeated(
             std::string(box.name) + " on a bare surface",
             [&bare, mode = box.drawMode] {
-                benchmark::DoNotOptimize(
-                    bare.filledBox(0, 0, kBoxWidth - 1, kBoxHeight - 1, Pen{0x102030, 1, mode}));
+                benchmark::DoNotOptimize(bare.box(0, 0, kBoxWidth - 1, kBoxHeight - 1,
+                                                  ShapeStyle::solidPen(0x102030, 1, mode).filledWithPen()));
             },
             benchmark::kMillisecond);
 

@@ -30,21 +30,16 @@ struct Primitive {
 // The 1000 x 1000 box straddles the top left corner, so that it covers the same 500 x 500 pixels of
 // either surface: the ratio shows what the size of the surface costs, not what more pixels cost.
 const std::vector<Primitive> kPrimitives = {
-    {"line w1",
-     [](Surface& s) {
-         return s.line(100, 100, 180, 160, Pen{0xFFFFFF, 1, 13});
-     }},
+    {"line w1", [](Surface& s) { return s.line(100, 100, 180, 160, ShapeStyle::solidPen(0xFFFFFF, 1, 13)); }},
     {"line w10",
-     [](Surface& s) {
-         return s.line(100, 100, 180, 160, Pen{0xFFFFFF, 10, 13});
-     }},
+     [](Surface& s) { return s.line(100, 100, 180, 160, ShapeStyle::solidPen(0xFFFFFF, 10, 13)); }},
     {"filled circle r200",
      [](Surface& s) {
-         return s.circle(250, 250, 200, Pen{0xFFFFFF, 1, 13}, 0x3366CC);
+         return s.circle(250, 250, 200, ShapeStyle::solidPen(0xFFFFFF, 1, 13).withFill(0x3366CC));
      }},
     {"filled box 1000x1000",
      [](Surface& s) {
-         return s.filledBox(-500, -500, 499, 499, Pen{0xFFFFFF, 1, 13});
+         return s.box(-500, -500, 499, 499, ShapeStyle::solidPen(0xFFFFFF, 1, 13).filledWithPen());
      }},
 };
 
@@ -99,7 +94,8 @@ int main(int argc, char** argv) {
         Surface& surface = *surfaces.emplace_back(std::make_unique<Surface>(side, side, 0xFF000000u));
         CopyPair& copy = *copies.emplace_back(std::make_unique<CopyPair>(std::size_t(side) * side * 4));
         registerRepeated("invert whole/" + sideName(side), [&surface, side] {
-            benchmark::DoNotOptimize(surface.filledBox(0, 0, float(side - 1), float(side - 1), Pen{0, 1, 6}));
+            benchmark::DoNotOptimize(surface.box(0, 0, float(side - 1), float(side - 1),
+                                                 ShapeStyle::solidPen(0, 1, 6).filledWithPen()));
         });
         InPlaceInvert& loop = *loops.emplace_back(std::make_unique<InPlaceInvert>(side, side, side));
         registerRepeated("memcpy/" + sideName(side), [&copy] { copy.copy(); });
@@ -113,7 +109,8 @@ int main(int argc, char** argv) {
                 benchmark::DoNotOptimize(primitive.draw(*surface));
             });
     registerRepeated("invert box 5415x5535", [&huge] {
-        benchmark::DoNotOptimize(huge.filledBox(0, 0, kInvertWidth - 1, kInvertHeight - 1, Pen{0, 1, 6}));
+        benchmark::DoNotOptimize(huge.box(0, 0, kInvertWidth - 1, kInvertHeight - 1,
+                                          ShapeStyle::solidPen(0, 1, 6).filledWithPen()));
     });
     CopyPair boxCopy(std::size_t(kInvertWidth) * kInvertHeight * 4);
     registerRepeated("memcpy of the box's bytes", [&boxCopy] { boxCopy.copy(); });

@@ -13,8 +13,8 @@
 
 namespace {
 
-using lumbra::Pen;
 using lumbra::PixelRect;
+using lumbra::ShapeStyle;
 using lumbra::Surface;
 using lumbra::fuzz::FuzzInput;
 using lumbra::fuzz::require;
@@ -37,12 +37,11 @@ float coordinate(FuzzInput& data, int side) {
     }
 }
 
-Pen pen(FuzzInput& data) {
-    Pen pen;
-    pen.colour = data.take<std::uint32_t>();
-    pen.width = data.choice() ? data.between(-2, 24) : data.take<int>();
-    pen.drawMode = data.between(-1, 18);
-    return pen;
+ShapeStyle style(FuzzInput& data) {
+    const auto colour = data.take<std::uint32_t>();
+    const int width = data.choice() ? data.between(-2, 24) : data.take<int>();
+    const int drawMode = data.between(-1, 18);
+    return ShapeStyle::solidPen(colour, width, drawMode);
 }
 
 std::optional<std::uint32_t> interior(FuzzInput& data) {
@@ -50,32 +49,32 @@ std::optional<std::uint32_t> interior(FuzzInput& data) {
     return data.take<std::uint32_t>();
 }
 
-PixelRect drawOne(FuzzInput& data, Surface& surface, const Pen& pen) {
+PixelRect drawOne(FuzzInput& data, Surface& surface, const ShapeStyle& style) {
     const int w = surface.width(), h = surface.height();
     switch (data.between(0, 4)) {
         case 0: {
             const float x1 = coordinate(data, w), y1 = coordinate(data, h);
             const float x2 = coordinate(data, w), y2 = coordinate(data, h);
-            return surface.line(x1, y1, x2, y2, pen);
+            return surface.line(x1, y1, x2, y2, style);
         }
         case 1: {
             const float x1 = coordinate(data, w), y1 = coordinate(data, h);
             const float x2 = coordinate(data, w), y2 = coordinate(data, h);
-            return surface.box(x1, y1, x2, y2, pen, interior(data));
+            return surface.box(x1, y1, x2, y2, style.withFill(interior(data)));
         }
         case 2: {
             const float x1 = coordinate(data, w), y1 = coordinate(data, h);
             const float x2 = coordinate(data, w), y2 = coordinate(data, h);
-            return surface.filledBox(x1, y1, x2, y2, pen);
+            return surface.box(x1, y1, x2, y2, style.filledWithPen());
         }
         case 3: {
             const float x = coordinate(data, w), y = coordinate(data, h);
             const float radius = coordinate(data, std::max(w, h));
-            return surface.circle(x, y, radius, pen, interior(data));
+            return surface.circle(x, y, radius, style.withFill(interior(data)));
         }
         default: {
             const float x = coordinate(data, w), y = coordinate(data, h);
-            return surface.point(x, y, pen);
+            return surface.point(x, y, style);
         }
     }
 }
@@ -85,8 +84,9 @@ bool inside(const PixelRect& rect, int x, int y) {
            std::int64_t(y) < std::int64_t(rect.top) + rect.height;
 }
 
-void checkCall(const Surface& before, const Surface& after, const PixelRect& touched, const Pen& pen) {
-    const bool knownMode = pen.drawMode >= 1 && pen.drawMode <= 16;
+void checkCall(const Surface& before, const Surface& after, const PixelRect& touched,
+               const ShapeStyle& style) {
+    const bool knownMode = style.drawMode >= 1 && style.drawMode <= 16;
     if (!touched.isEmpty()) {
         require(knownMode);
         require(touched.left >= 0 && touched.top >= 0);
@@ -118,7 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         }
     for (int call = 0; call < kMostCalls && !data.empty(); ++call) {
         const Surface before = surface;
-        const Pen drawing = pen(data);
+        const ShapeStyle drawing = style(data);
         const PixelRect touched = drawOne(data, surface, drawing);
         checkCall(before, surface, touched, drawing);
     }

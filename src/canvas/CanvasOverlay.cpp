@@ -22,7 +22,8 @@ ShapeCall reducedTo(ShapeCall call, ZoomLevel zoom) {
     call.x2 *= factor;
     call.y2 *= factor;
     call.radius *= factor;
-    call.pen.width = std::max(1, int(std::lround(call.pen.width * factor)));
+    if (std::optional<ShapePen>& pen = call.style.pen)
+        pen->width = std::max(1, int(std::lround(pen->width * factor)));
     return call;
 }
 

@@ -251,13 +251,13 @@ bool PictureBox::stepThroughHistory(bool (UndoHistory::*step)(Surface&, CanvasCo
 
 std::uint32_t PictureBox::resolved(Colour colour) const { return resolvePixel(colour, palette()); }
 
-Pen PictureBox::pen(std::optional<Colour> colour) const {
-    return Pen{resolved(colour.value_or(foreColor_)) & 0xFFFFFFu, drawWidth_, drawMode_};
+ShapeStyle PictureBox::style(std::optional<Colour> colour) const {
+    return ShapeStyle::solidPen(resolved(colour.value_or(foreColor_)) & 0xFFFFFFu, drawWidth_, drawMode_);
 }
 
-std::optional<std::uint32_t> PictureBox::interior() const {
+std::optional<Brush> PictureBox::interior() const {
     if (fillStyle_ != kSolid) return std::nullopt;
-    return resolved(fillColor_) & 0xFFFFFFu;
+    return Brush::solid(resolved(fillColor_) & 0xFFFFFFu);
 }
 
 // Each call is a step of its own unless a stroke's step is open; the history keeps what takes the call
@@ -272,22 +272,25 @@ void PictureBox::draw(const ShapeCall& call) {
 }
 
 ShapeCall PictureBox::callOf(ShapeCall::Kind kind, float x1, float y1, float x2, float y2, float radius,
-                             std::optional<Colour> colour) const {
-    return ShapeCall{.kind = kind,
-                     .x1 = x1,
-                     .y1 = y1,
-                     .x2 = x2,
-                     .y2 = y2,
-                     .radius = radius,
-                     .pen = pen(colour),
-                     .interior = interior()};
+                             ShapeStyle style) {
+    return ShapeCall{
+        .kind = kind, .x1 = x1, .y1 = y1, .x2 = x2, .y2 = y2, .radius = radius, .style = std::move(style)};
 }
 
+// A box's inside takes FillColor; a filled box is the pen's colour throughout, outline area included.
 ShapeCall PictureBox::lineCall(float x1, float y1, float x2, float y2, std::optional<Colour> colour,
                                LineShape shape) const {
-    const ShapeCall::Kind kinds[] = {ShapeCall::Kind::Segment, ShapeCall::Kind::Box,
-                                     ShapeCall::Kind::FilledBox};
-    return callOf(kinds[int(shape)], x1, y1, x2, y2, 0, colour);
+    ShapeStyle drawing = style(colour);
+    if (shape == LineShape::Segment)
+        return callOf(ShapeCall::Kind::Segment, x1, y1, x2, y2, 0, std::move(drawing));
+    drawing.brush = shape == LineShape::FilledBox ? Brush::solid(drawing.pen->colour) : interior();
+    return callOf(ShapeCall::Kind::Box, x1, y1, x2, y2, 0, std::move(drawing));
+}
+
+ShapeCall PictureBox::circleCall(float x, float y, float radius, std::optional<Colour> colour) const {
+    ShapeStyle drawing = style(colour);
+    drawing.brush = interior();
+    return callOf(ShapeCall::Kind::Circle, x, y, x, y, radius, std::move(drawing));
 }
 
 void PictureBox::line(float x1, float y1, float x2, float y2, std::optional<Colour> colour, LineShape shape) {
@@ -295,11 +298,11 @@ void PictureBox::line(float x1, float y1, float x2, float y2, std::optional<Colo
 }
 
 void PictureBox::circle(float x, float y, float radius, std::optional<Colour> colour) {
-    draw(callOf(ShapeCall::Kind::Circle, x, y, x, y, radius, colour));
+    draw(circleCall(x, y, radius, colour));
 }
 
 void PictureBox::pset(float x, float y, std::optional<Colour> colour) {
-    draw(callOf(ShapeCall::Kind::Point, x, y, x, y, 0, colour));
+    draw(callOf(ShapeCall::Kind::Point, x, y, x, y, 0, style(colour)));
 }
 
 void PictureBox::repaintTouched(const PixelRect& touched) {
@@ -341,7 +344,7 @@ void PictureBox::previewLine(float x1, float y1, float x2, float y2, std::option
 }
 
 void PictureBox::previewCircle(float x, float y, float radius, std::optional<Colour> colour) {
-    overlay_.showPreview(callOf(ShapeCall::Kind::Circle, x, y, x, y, radius, colour));
+    overlay_.showPreview(circleCall(x, y, radius, colour));
 }
 
 void PictureBox::clearPreview() { overlay_.showPreview(std::nullopt); }

@@ -144,8 +144,10 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
-    Pen pen(std::optional<Colour> colour) const;
-    std::optional<std::uint32_t> interior() const;
+    // The pen of the drawing properties, in `colour` or ForeColor.
+    ShapeStyle style(std::optional<Colour> colour) const;
+    // FillColor's brush when FillStyle is solid; none (the inside left alone) otherwise.
+    std::optional<Brush> interior() const;
     std::uint32_t resolved(Colour colour) const;
     void repaintTouched(const PixelRect& touched);
     // The image, made the canvas's own before the first drawing on a shared picture.
@@ -163,10 +165,11 @@ private:
     QRect shownRect(const PixelRect& pixels) const;
     QRect pixelsUnder(const QRect& shown) const;
     void imageChangedWhole();
-    ShapeCall callOf(ShapeCall::Kind kind, float x1, float y1, float x2, float y2, float radius,
-                     std::optional<Colour> colour) const;
+    static ShapeCall callOf(ShapeCall::Kind kind, float x1, float y1, float x2, float y2, float radius,
+                            ShapeStyle style);
     ShapeCall lineCall(float x1, float y1, float x2, float y2, std::optional<Colour> colour,
                        LineShape shape) const;
+    ShapeCall circleCall(float x, float y, float radius, std::optional<Colour> colour) const;
     void draw(const ShapeCall& call);
     bool stepThroughHistory(bool (UndoHistory::*step)(Surface&, CanvasContent&));
     void place();

@@ -17,14 +17,13 @@ constexpr std::array<std::array<std::uint8_t, 8>, 6> kHatchRows = {{
 
 Brush Brush::solid(std::uint32_t colour) {
     Brush brush;
-    brush.colours_.fill(colour);
+    brush.colour_ = colour;
     return brush;
 }
 
 Brush Brush::pattern(const std::array<std::uint32_t, 64>& colours, std::uint64_t shown) {
     Brush brush;
-    brush.solid_ = false;
-    brush.colours_ = colours;
+    brush.cells_ = std::make_shared<const std::array<std::uint32_t, 64>>(colours);
     brush.shown_ = shown;
     return brush;
 }

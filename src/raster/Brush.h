@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "raster/RasterOp.h"
@@ -13,7 +14,8 @@ enum class Hatch { Horizontal, Vertical, ForwardDiagonal, BackwardDiagonal, Cros
 
 // What fills an area: one colour, or an 8 x 8 pattern of colours repeated from the surface's top left
 // corner. Cells of a pattern may be left out (the gaps of a hatch over a transparent background): the
-// pixels under them stay as they are.
+// pixels under them stay as they are. A pattern's cells are shared by the brush's copies, so a brush is
+// small to copy and to keep, as every drawing style and every kept canvas call holds one.
 class Brush {
 public:
     static Brush solid(std::uint32_t colour);
@@ -22,15 +24,17 @@ public:
     // The hatch's lines in `colour`, the cells between them in `background`, or left out when none.
     static Brush hatched(Hatch hatch, std::uint32_t colour, std::optional<std::uint32_t> background);
 
-    bool isSolid() const { return solid_; }
-    std::uint32_t colourAt(std::int64_t x, std::int64_t y) const { return colours_[cell(x, y)]; }
+    bool isSolid() const { return !cells_; }
+    std::uint32_t colourAt(std::int64_t x, std::int64_t y) const {
+        return cells_ ? (*cells_)[cell(x, y)] : colour_;
+    }
     bool shownAt(std::int64_t x, std::int64_t y) const { return shown_ >> cell(x, y) & 1; }
 
 private:
     static std::size_t cell(std::int64_t x, std::int64_t y) { return std::size_t((y & 7) * 8 + (x & 7)); }
 
-    bool solid_ = true;
-    std::array<std::uint32_t, 64> colours_{};
+    std::uint32_t colour_ = 0;  // of a solid brush
+    std::shared_ptr<const std::array<std::uint32_t, 64>> cells_;
     std::uint64_t shown_ = ~0ull;
 };
 

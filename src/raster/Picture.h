@@ -10,9 +10,9 @@ namespace lumbra {
 // A picture that is not pixels but a recording of drawing (a metafile): it is played onto the background it
 // is composed on, so that its raster operations meet what is really underneath. The canvas plays it once
 // and keeps the pixels (see CanvasContent).
-class PictureRecording {
+class RecordedDrawing {
 public:
-    virtual ~PictureRecording() = default;
+    virtual ~RecordedDrawing() = default;
     // Plays the recording onto the target, which already holds the background, from its top left corner.
     void play(Surface& target) const {
         ++plays_;
@@ -39,7 +39,7 @@ public:
     // Pixels whose alpha is not known are looked at once, here: a picture without translucent pixels can
     // be the canvas's image itself. A reader that knows every pixel is opaque says so and spares the look.
     explicit Picture(Surface pixels, Alpha alpha = Alpha::Unknown);
-    Picture(std::shared_ptr<const PictureRecording> recording, int width, int height)
+    Picture(std::shared_ptr<const RecordedDrawing> recording, int width, int height)
         : recording_(std::move(recording)), width_(width), height_(height) {}
 
     bool isEmpty() const { return width() <= 0 || height() <= 0; }
@@ -50,7 +50,7 @@ public:
     bool isOpaque() const { return opaque_; }
     // The pixels of a picture that is not a recording.
     const Surface& pixels() const { return *pixels_; }
-    const PictureRecording* recording() const { return recording_.get(); }
+    const RecordedDrawing* recording() const { return recording_.get(); }
     // The pixels that this picture shares with its copies (none for a recording or an empty picture), and
     // how many pictures share them: whoever counts memory counts them once.
     const Surface* sharedPixels() const { return pixels_.get(); }
@@ -58,7 +58,7 @@ public:
 
 private:
     std::shared_ptr<const Surface> pixels_;
-    std::shared_ptr<const PictureRecording> recording_;
+    std::shared_ptr<const RecordedDrawing> recording_;
     int width_ = 0;
     int height_ = 0;
     bool opaque_ = false;

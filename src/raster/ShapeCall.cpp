@@ -22,22 +22,20 @@ PixelRect ShapeCall::drawOn(Surface& surface, int originX, int originY) const {
     const float dx = float(originX), dy = float(originY);
     switch (kind) {
         case Kind::Segment:
-            return surface.line(x1 - dx, y1 - dy, x2 - dx, y2 - dy, pen);
+            return surface.line(x1 - dx, y1 - dy, x2 - dx, y2 - dy, style);
         case Kind::Box:
-            return surface.box(x1 - dx, y1 - dy, x2 - dx, y2 - dy, pen, interior);
-        case Kind::FilledBox:
-            return surface.filledBox(x1 - dx, y1 - dy, x2 - dx, y2 - dy, pen);
+            return surface.box(x1 - dx, y1 - dy, x2 - dx, y2 - dy, style);
         case Kind::Circle:
-            return surface.circle(x1 - dx, y1 - dy, radius, pen, interior);
+            return surface.circle(x1 - dx, y1 - dy, radius, style);
         case Kind::Point:
-            return surface.point(x1 - dx, y1 - dy, pen);
+            return surface.point(x1 - dx, y1 - dy, style);
     }
     return {};
 }
 
 PixelRect ShapeCall::reach() const {
     // Half the pen on either side of the outline, and a pixel more for the rounding to the grid.
-    const double margin = 0.5 * pen.width + 1;
+    const double margin = 0.5 * (style.pen ? style.pen->width : 1) + 1;
     if (kind == Kind::Point) return rectBetween(x1 - margin, y1 - margin, x1 + margin, y1 + margin);
     if (kind == Kind::Circle) {
         const double r = std::abs(double(radius)) + margin;

@@ -1,16 +1,14 @@
 #pragma once
 
-#include <cstdint>
-#include <optional>
-
 #include "raster/Surface.h"
 
 namespace lumbra {
 
-// One call of the canvas's line, box and circle primitives with everything it draws with, kept so that it
-// can be drawn again elsewhere: the preview of a shape being dragged is the call that its release makes.
+// One call of the canvas's line, box, circle and point primitives with everything it draws with, kept so
+// that it can be drawn again elsewhere: the preview of a shape being dragged is the call that its release
+// makes. Its style has no clip region: the canvas draws unclipped.
 struct ShapeCall {
-    enum class Kind { Segment, Box, FilledBox, Circle, Point };
+    enum class Kind { Segment, Box, Circle, Point };
     Kind kind = Kind::Segment;
     // The two ends or corners; a circle has its centre in the first and its radius in `radius`, a point
     // its place in the first.
@@ -19,8 +17,7 @@ struct ShapeCall {
     float x2 = 0;
     float y2 = 0;
     float radius = 0;
-    Pen pen;
-    std::optional<std::uint32_t> interior;
+    ShapeStyle style;
 
     // Draws the call on a surface whose pixel (0, 0) stands for the canvas pixel (originX, originY). The
     // origin's coordinates must be even: the grid rounds halves to even, so only an even shift moves every

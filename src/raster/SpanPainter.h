@@ -17,8 +17,9 @@ namespace lumbra {
 // region, or gather the spans, clipped to the surface, for a shape made of several parts.
 class SpanPainter {
 public:
-    SpanPainter(Surface& surface, RasterOp op) : surface_(surface), op_(op) {}
     // `clip` (none: the whole surface) must outlive the painter.
+    SpanPainter(Surface& surface, RasterOp op, const ClipRegion* clip = nullptr)
+        : surface_(surface), op_(op), clip_(clip) {}
     SpanPainter(Surface& surface, const BrushOp& brush, const ClipRegion* clip)
         : surface_(surface),
           op_(brush.uniformOp()),

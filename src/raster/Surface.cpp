@@ -64,6 +64,43 @@ void paintStroke(SpanPainter& painter, const PenStroke& stroke, int width) {
         if (const std::optional<Span> span = stroke.span(y)) painter.paint(y, span->left, span->right);
 }
 
+// The pen's operation; none without a pen or for a draw mode outside 1 to 16.
+std::optional<RasterOp> penOp(const ShapeStyle& style) {
+    if (!style.pen) return std::nullopt;
+    return RasterOp::forMode(style.drawMode, style.pen->colour);
+}
+
+// The painters of an outlined and filled shape: the outline's with the pen, the inside's with the brush,
+// each present when the style has what it paints with.
+struct ShapePainters {
+    ShapePainters(Surface& surface, const ShapeStyle& style) {
+        if (!RasterOp::forMode(style.drawMode, 0)) return;
+        if (const std::optional<RasterOp> op = penOp(style)) outline.emplace(surface, *op, style.clip);
+        if (!style.brush) return;
+        // A solid brush paints through one operation, as the pen does, without a pattern's cells.
+        if (style.brush->isSolid()) {
+            inside.emplace(surface, *RasterOp::forMode(style.drawMode, style.brush->colourAt(0, 0)),
+                           style.clip);
+            return;
+        }
+        brush = BrushOp::of(*style.brush, style.drawMode);
+        inside.emplace(surface, *brush, style.clip);
+    }
+    // The inside's painter points at `brush`.
+    ShapePainters(const ShapePainters&) = delete;
+    ShapePainters& operator=(const ShapePainters&) = delete;
+
+    bool valid() const { return outline || inside; }
+    PixelRect touched() const {
+        const PixelRect drawn = outline ? outline->touched() : PixelRect{};
+        return drawn.united(inside ? inside->touched() : PixelRect{});
+    }
+
+    std::optional<BrushOp> brush;
+    std::optional<SpanPainter> outline;
+    std::optional<SpanPainter> inside;
+};
+
 void paintBox(const BoxShape& shape, SpanPainter& pen, SpanPainter* interior, bool filled) {
     const std::int64_t first = std::max<std::int64_t>(shape.firstRow(), 0);
     const std::int64_t last = std::min<std::int64_t>(shape.lastRow(), pen.height() - 1);
@@ -177,12 +214,17 @@ void Surface::fill(std::uint32_t colour) {
         std::fill_n(pixels_.data(), pixels_.size(), colour);
 }
 
-PixelRect Surface::line(float x1, float y1, float x2, float y2, const Pen& pen) {
-    const std::optional<RasterOp> op = RasterOp::forMode(pen.drawMode, pen.colour);
+PixelRect Surface::line(float x1, float y1, float x2, float y2, const ShapeStyle& style) {
+    const std::optional<RasterOp> op = penOp(style);
     const std::optional<GridSegment> segment = gridSegment(x1, y1, x2, y2);
     if (!op || !segment || segment->from == segment->to) return {};
-    SpanPainter painter(*this, *op);
-    const int width = penWidth(pen.width);
+    const int width = penWidth(style.pen->width);
+    if (width == 1 && style.pen->dash != PenDash::Solid) {
+        // A dashed segment is the chain of its two ends, whose dashes start at its start.
+        const PixelPoint ends[] = {segment->from, segment->to};
+        return polyline(ends, style);
+    }
+    SpanPainter painter(*this, *op, style.clip);
     if (width == 1)
         paintThinLine(painter, segment->from, segment->to);
     else
@@ -190,57 +232,50 @@ PixelRect Surface::line(float x1, float y1, float x2, float y2, const Pen& pen) 
     return painter.touched();
 }
 
-PixelRect Surface::point(float x, float y, const Pen& pen) {
-    const std::optional<RasterOp> op = RasterOp::forMode(pen.drawMode, pen.colour);
+PixelRect Surface::point(float x, float y, const ShapeStyle& style) {
+    const std::optional<RasterOp> op = penOp(style);
     const std::optional<PixelPoint> at = gridPoint(x, y);
     if (!op || !at) return {};
-    SpanPainter painter(*this, *op);
-    const int width = penWidth(pen.width);
+    SpanPainter painter(*this, *op, style.clip);
+    const int width = penWidth(style.pen->width);
     paintStroke(painter, PenStroke(*at, *at, width), width);
     return painter.touched();
 }
 
-PixelRect Surface::box(float x1, float y1, float x2, float y2, const Pen& pen,
-                       std::optional<std::uint32_t> interior) {
-    const std::optional<RasterOp> op = RasterOp::forMode(pen.drawMode, pen.colour);
+PixelRect Surface::box(float x1, float y1, float x2, float y2, const ShapeStyle& style) {
     const std::optional<PixelPoint> a = gridPoint(x1, y1), b = gridPoint(x2, y2);
-    if (!op || !a || !b) return {};
-    SpanPainter outline(*this, *op);
-    std::optional<SpanPainter> inside;
-    if (interior) inside.emplace(*this, *RasterOp::forMode(pen.drawMode, *interior));
-    paintBox(BoxShape(*a, *b, pen.width), outline, inside ? &*inside : nullptr, false);
-    return outline.touched().united(inside ? inside->touched() : PixelRect{});
+    ShapePainters painters(*this, style);
+    if (!painters.valid() || !a || !b) return {};
+    const BoxShape shape(*a, *b, style.pen ? style.pen->width : 1);
+    if (!painters.outline) {
+        paintBox(shape, *painters.inside, nullptr, true);
+    } else if (style.brush && style.brush->isSolid() && style.brush->colourAt(0, 0) == style.pen->colour) {
+        paintBox(shape, *painters.outline, nullptr, true);
+    } else {
+        paintBox(shape, *painters.outline, painters.inside ? &*painters.inside : nullptr, false);
+    }
+    return painters.touched();
 }
 
-PixelRect Surface::filledBox(float x1, float y1, float x2, float y2, const Pen& pen) {
-    const std::optional<RasterOp> op = RasterOp::forMode(pen.drawMode, pen.colour);
-    const std::optional<PixelPoint> a = gridPoint(x1, y1), b = gridPoint(x2, y2);
-    if (!op || !a || !b) return {};
-    SpanPainter painter(*this, *op);
-    paintBox(BoxShape(*a, *b, pen.width), painter, nullptr, true);
-    return painter.touched();
-}
-
-PixelRect Surface::circle(float x, float y, float radius, const Pen& pen,
-                          std::optional<std::uint32_t> interior) {
-    const std::optional<RasterOp> op = RasterOp::forMode(pen.drawMode, pen.colour);
-    if (!op || !std::isfinite(x) || !std::isfinite(y) || !std::isfinite(radius)) return {};
+PixelRect Surface::circle(float x, float y, float radius, const ShapeStyle& style) {
+    ShapePainters painters(*this, style);
+    if (!painters.valid() || !std::isfinite(x) || !std::isfinite(y) || !std::isfinite(radius)) return {};
     const double r = std::abs(double(radius));
     const double left = std::nearbyint(x - r), right = std::nearbyint(x + r);
     const double top = std::nearbyint(y - r), bottom = std::nearbyint(y + r);
-    SpanPainter ring(*this, *op);
-    std::optional<SpanPainter> inside;
-    if (interior) inside.emplace(*this, *RasterOp::forMode(pen.drawMode, *interior));
-    const int width = penWidth(pen.width);
+    // Without a pen the ring is inside too.
+    SpanPainter& ring = painters.outline ? *painters.outline : *painters.inside;
+    SpanPainter* inside = painters.inside ? &*painters.inside : nullptr;
+    const int width = penWidth(style.pen ? style.pen->width : 1);
     if (left == right || top == bottom) {
         // No room inside: a dot or a line across, as the box of that size draws it.
         paintBox(
             BoxShape({clampToFar(left), clampToFar(top)}, {clampToFar(right), clampToFar(bottom)}, width),
             ring, nullptr, false);
-        return ring.touched();
+        return painters.touched();
     }
-    paintCircle(CircleShape(left, top, right, bottom, width), ring, inside ? &*inside : nullptr);
-    return ring.touched().united(inside ? inside->touched() : PixelRect{});
+    paintCircle(CircleShape(left, top, right, bottom, width), ring, inside);
+    return painters.touched();
 }
 
 }  // namespace lumbra

@@ -24,14 +24,6 @@ struct PixelRect {
     friend bool operator==(const PixelRect&, const PixelRect&) = default;
 };
 
-// How a primitive draws: the pen colour (0xRRGGBB), its width in pixels and the binary raster
-// operation (1 to 16) that combines each covered pixel with the surface.
-struct Pen {
-    std::uint32_t colour = 0;
-    int width = 1;
-    int drawMode = 13;
-};
-
 // Where a blit puts its pixels: the box from (x, y) spanning width x height pixels; a negative width or
 // height runs the other way from (x, y) and mirrors the source along that axis.
 struct BlitTarget {
@@ -101,34 +93,41 @@ public:
         work_.pixels += pixels;
     }
 
-    // A segment from (x1, y1) to (x2, y2): the start pixel drawn, the end pixel not (width 1); wider
-    // pens cover the band along it plus a round cap at each end. Nothing when the ends round to one pixel.
-    PixelRect line(float x1, float y1, float x2, float y2, const Pen& pen);
-    // The rectangle with these opposite corners, outlined with the pen; the inside of the outline takes
-    // `interior` (through the same raster operation) when given and is left alone otherwise.
-    PixelRect box(float x1, float y1, float x2, float y2, const Pen& pen,
-                  std::optional<std::uint32_t> interior);
-    // The rectangle with these opposite corners covered with the pen colour, outline area included.
-    PixelRect filledBox(float x1, float y1, float x2, float y2, const Pen& pen);
-    // The circle of this radius about (x, y), outlined with the pen; its inside takes `interior` when given.
-    PixelRect circle(float x, float y, float radius, const Pen& pen, std::optional<std::uint32_t> interior);
-    // One dot of the pen's width centred on the rounded position.
-    PixelRect point(float x, float y, const Pen& pen);
+    // Every primitive draws in a ShapeStyle (a pen, a brush, a raster operation and a clip region) and
+    // combines each pixel once. Boxes, circles, ellipses and dots draw their pen solid; dashes are for
+    // lines and the outlines of chains, polygons and rectangles.
 
-    // Shapes drawn in a ShapeStyle: a styled pen, a brush and a clip region, each pixel combined once.
-    // The chain of segments through the points, with the style's pen (the brush is not used).
+    // A segment from (x1, y1) to (x2, y2) with the pen (the brush is not used): the start pixel drawn, the
+    // end pixel not (width 1); wider pens cover the band along it plus a round cap at each end. Nothing
+    // when the ends round to one pixel.
+    PixelRect line(float x1, float y1, float x2, float y2, const ShapeStyle& style);
+    // The rectangle with these opposite corners (both spanned), outlined with the pen, the inside of the
+    // outline covered with the brush. A brush of the pen's colour covers it whole, outline area included,
+    // in one pass; without a pen the brush covers the rectangle.
+    PixelRect box(float x1, float y1, float x2, float y2, const ShapeStyle& style);
+    // The circle of this radius about (x, y), outlined with the pen, its inside covered with the brush;
+    // without a pen the brush covers the whole circle.
+    PixelRect circle(float x, float y, float radius, const ShapeStyle& style);
+    // One dot of the pen's width centred on the rounded position (the brush is not used).
+    PixelRect point(float x, float y, const ShapeStyle& style);
+    // The chain of segments through the points, with the pen (the brush is not used).
     PixelRect polyline(std::span<const PixelPoint> points, const ShapeStyle& style);
     // Closed polygons, polygon i being the next counts[i] points: the edges with the pen, the pixels inside
     // by the fill rule (see PolygonFill.h) with the brush.
     PixelRect polygons(std::span<const PixelPoint> points, std::span<const int> counts, FillRule rule,
                        const ShapeStyle& style);
+    // The polygon through the four corners of the box from topLeft to bottomRight, as polygons() draws it:
+    // the outline spans both corners, and a brush without a pen leaves out the last column and row.
+    PixelRect rectangle(PixelPoint topLeft, PixelPoint bottomRight, const ShapeStyle& style);
     // The ellipse in the box with these opposite corners (both spanned), outlined as circle() outlines;
     // without a pen the brush covers the whole ellipse.
     PixelRect ellipse(PixelPoint corner1, PixelPoint corner2, const ShapeStyle& style);
-    // Every pixel of the area with the brush (rows of `area` beyond the surface are ignored).
-    PixelRect fill(const RowSpans& area, const Brush& brush, int drawMode, const ClipRegion* clip);
-    // Every pixel of the region with the brush.
-    PixelRect fill(const ClipRegion& region, const Brush& brush, int drawMode, const ClipRegion* clip);
+    // Every pixel of the area with the brush (the pen is not used; rows of `area` beyond the surface are
+    // ignored).
+    PixelRect fill(const RowSpans& area, const ShapeStyle& style);
+    // Every pixel of the region with the brush (the pen is not used).
+    PixelRect fill(const ClipRegion& region, const ShapeStyle& style);
+    // Blits combine through a ternary operation of their own, not the binary one of a style.
     // Each target pixel combined with the source pixel that falls on it (nearest, when the sizes differ)
     // and the brush's colour there, through the ternary operation. Without a source (or when the
     // operation does not read it) the source is black; without a brush the pattern is black.

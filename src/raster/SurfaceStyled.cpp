@@ -3,6 +3,8 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
+#include <vector>
 
 #include "raster/BoxShape.h"
 #include "raster/CircleShape.h"
@@ -59,6 +61,39 @@ PixelRect paintShape(Surface& surface, const ShapeStyle& style, const RowSpans* 
     return touched;
 }
 
+// A rectangle with a 1-pixel solid pen, or none, is the commonest shape of a metafile, and its pixels are
+// known without a polygon's sorting and subtracting: the outline's segments, each without its end, go
+// round the whole edge; the polygon's inside (left to right - 1 by top to bottom - 1) less the outline
+// leaves left + 1 to right - 1 by top + 1 to bottom - 1. None, drawing nothing, for any other pen or a
+// rectangle without an inside.
+std::optional<PixelRect> paintThinRectangle(Surface& surface, PixelPoint topLeft, PixelPoint bottomRight,
+                                            const ShapeStyle& style) {
+    if (style.pen && (style.pen->width != 1 || style.pen->dash != PenDash::Solid)) return std::nullopt;
+    const std::int64_t left = topLeft.x, top = topLeft.y, right = bottomRight.x, bottom = bottomRight.y;
+    if (left >= right || top >= bottom) return std::nullopt;
+    const std::int64_t first = std::max<std::int64_t>(top, 0);
+    const std::int64_t last = std::min<std::int64_t>(bottom, surface.height() - 1);
+    PixelRect touched;
+    if (style.pen) {
+        RowSpans outline(first, last);
+        outline.add(top, {left, right});
+        for (std::int64_t y = std::max(top + 1, first); y <= std::min(bottom - 1, last); ++y) {
+            outline.add(y, {left, left});
+            outline.add(y, {right, right});
+        }
+        outline.add(bottom, {left, right});
+        touched = paintWith(surface, outline, Brush::solid(style.pen->colour), style.drawMode, style.clip);
+    }
+    if (style.brush) {
+        const std::int64_t inset = style.pen ? 1 : 0;
+        RowSpans inside(first, last);
+        for (std::int64_t y = std::max(top + inset, first); y <= std::min(bottom - 1, last); ++y)
+            inside.add(y, {left + inset, right - 1});
+        touched = touched.united(paintWith(surface, inside, *style.brush, style.drawMode, style.clip));
+    }
+    return touched;
+}
+
 ShapePen outlinePen(const ShapeStyle& style) { return style.pen.value_or(ShapePen{}); }
 
 }  // namespace
@@ -104,6 +139,19 @@ PixelRect Surface::polygons(std::span<const PixelPoint> points, std::span<const 
     });
 }
 
+PixelRect Surface::rectangle(PixelPoint topLeft, PixelPoint bottomRight, const ShapeStyle& style) {
+    if (const std::optional<PixelRect> thin = paintThinRectangle(*this, topLeft, bottomRight, style))
+        return *thin;
+    const std::vector<PixelPoint> corners = {
+        {clampToFar(double(topLeft.x)), clampToFar(double(topLeft.y))},
+        {clampToFar(double(bottomRight.x)), clampToFar(double(topLeft.y))},
+        {clampToFar(double(bottomRight.x)), clampToFar(double(bottomRight.y))},
+        {clampToFar(double(topLeft.x)), clampToFar(double(bottomRight.y))}};
+    // Alternate or winding, a rectangle's inside is the same.
+    const int count = 4;
+    return polygons(corners, std::span(&count, 1), FillRule::Alternate, style);
+}
+
 PixelRect Surface::ellipse(PixelPoint corner1, PixelPoint corner2, const ShapeStyle& style) {
     const std::int64_t left = std::min(corner1.x, corner2.x), right = std::max(corner1.x, corner2.x);
     const std::int64_t top = std::min(corner1.y, corner2.y), bottom = std::max(corner1.y, corner2.y);
@@ -134,14 +182,16 @@ PixelRect Surface::ellipse(PixelPoint corner1, PixelPoint corner2, const ShapeSt
     return paintShape(*this, style, style.pen ? &ring : nullptr, nullptr, &inside);
 }
 
-PixelRect Surface::fill(const RowSpans& area, const Brush& brush, int drawMode, const ClipRegion* clip) {
-    return paintWith(*this, area, brush, drawMode, clip);
+PixelRect Surface::fill(const RowSpans& area, const ShapeStyle& style) {
+    if (!style.brush) return {};
+    return paintWith(*this, area, *style.brush, style.drawMode, style.clip);
 }
 
-PixelRect Surface::fill(const ClipRegion& region, const Brush& brush, int drawMode, const ClipRegion* clip) {
-    const std::optional<BrushOp> op = BrushOp::of(brush, drawMode);
+PixelRect Surface::fill(const ClipRegion& region, const ShapeStyle& style) {
+    if (!style.brush) return {};
+    const std::optional<BrushOp> op = BrushOp::of(*style.brush, style.drawMode);
     if (!op) return {};
-    SpanPainter painter(*this, *op, clip);
+    SpanPainter painter(*this, *op, style.clip);
     // The boxes are disjoint, so each pixel is painted once.
     for (const PixelBox& box : region.boxes()) {
         const std::int64_t first = std::max<std::int64_t>(box.top, 0);

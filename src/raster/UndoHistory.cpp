@@ -10,13 +10,18 @@ namespace lumbra {
 namespace {
 
 // Whether drawing the call a second time gives back every pixel the first drawing changed: its raster
-// operations keep every bit of what they meet and xor it with something that does not depend on it.
+// operations keep every bit of what they meet and xor it with something that does not depend on it. A
+// patterned brush is not looked into: the canvas fills with solid colours.
 bool redrawingUndoes(const ShapeCall& call) {
-    const auto xors = [&call](std::uint32_t colour) {
-        const std::optional<RasterOp> op = RasterOp::forMode(call.pen.drawMode, colour);
+    const ShapeStyle& style = call.style;
+    const auto xors = [&style](std::uint32_t colour) {
+        const std::optional<RasterOp> op = RasterOp::forMode(style.drawMode, colour);
         return op && op->keep == 0xFFFFFFFFu;
     };
-    return xors(call.pen.colour) && (!call.interior || xors(*call.interior));
+    const bool penXors =
+        !style.pen || (xors(style.pen->colour) && (!style.pen->gapColour || xors(*style.pen->gapColour)));
+    const bool brushXors = !style.brush || (style.brush->isSolid() && xors(style.brush->colourAt(0, 0)));
+    return penXors && brushXors;
 }
 
 }  // namespace

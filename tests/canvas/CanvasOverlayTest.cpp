@@ -33,8 +33,8 @@ ShapeCall invertingBox(float x1, float y1, float x2, float y2) {
                      .y1 = y1,
                      .x2 = x2,
                      .y2 = y2,
-                     .pen = Pen{0, 1, 6},
-                     .interior = std::nullopt};
+                     .radius = 0,
+                     .style = ShapeStyle::solidPen(0, 1, 6)};
 }
 
 constexpr std::uint32_t kUntouched = 0x00ABCDEFu;

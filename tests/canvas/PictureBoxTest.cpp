@@ -64,7 +64,7 @@ TEST_F(PictureBoxTest, AnOpaquePictureIsTheImageUntilTheFirstDrawingCopiesItOnce
 }
 
 // A recording that inverts its top row, so that what it leaves depends on what it was played on.
-class TopRowInversion : public PictureRecording {
+class TopRowInversion : public RecordedDrawing {
     void playOnto(Surface& target) const override {
         for (int x = 0; x < target.width(); ++x) target.setPixel(x, 0, target.pixel(x, 0) ^ 0xFFFFFFu);
     }
@@ -244,8 +244,8 @@ TEST_F(PictureBoxTest, DrawingUsesTheCanvasPropertiesAndAnExplicitColourOverride
     canvas.pset(10, 10);
     canvas.pset(20, 10, Colour::rgb(0, 255, 0));
     Surface expected = expect().blank();
-    expected.point(10, 10, Pen{0xFF0000, 3, 13});
-    expected.point(20, 10, Pen{0x00FF00, 3, 13});
+    expected.point(10, 10, ShapeStyle::solidPen(0xFF0000, 3, 13));
+    expected.point(20, 10, ShapeStyle::solidPen(0x00FF00, 3, 13));
     EXPECT_EQ(firstDifference(canvas.surface(), expected), "");
 }
 
@@ -256,9 +256,9 @@ TEST_F(PictureBoxTest, TheBoxInteriorTakesTheFillColourOnlyWhenTheFillIsSolid) {
     canvas.line(40, 5, 60, 20, std::nullopt, PictureBox::LineShape::Box);
     canvas.circle(100, 50, 20);
     Surface expected = expect().blank();
-    expected.box(5, 5, 30, 20, expect().penOf(), std::nullopt);
-    expected.box(40, 5, 60, 20, expect().penOf(), 0x0000FF);
-    expected.circle(100, 50, 20, expect().penOf(), 0x0000FF);
+    expected.box(5, 5, 30, 20, expect().penOf());
+    expected.box(40, 5, 60, 20, expect().penOf().withFill(0x0000FF));
+    expected.circle(100, 50, 20, expect().penOf().withFill(0x0000FF));
     EXPECT_EQ(firstDifference(canvas.surface(), expected), "");
 }
 

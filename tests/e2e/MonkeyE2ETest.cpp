@@ -220,8 +220,8 @@ protected:
 
         const int width = kWhitePictureSize.width(), height = kWhitePictureSize.height();
         Surface expected(width, height, 0xFFFFFF);
-        expected.filledBox(float(from.x()), float(from.y()), float(to.x()), float(to.y()),
-                           Pen{0x000000, 1, 13});
+        expected.box(float(from.x()), float(from.y()), float(to.x()), float(to.y()),
+                     ShapeStyle::solidPen(0x000000, 1, 13).filledWithPen());
         // The picture's pixels that show inside the canvas's frame: all but the first 8 rows and columns.
         const QImage drawn = QImage(reinterpret_cast<const uchar*>(expected.bits()), width, height, width * 4,
                                     QImage::Format_RGB32)

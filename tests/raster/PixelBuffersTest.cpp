@@ -47,7 +47,7 @@ TEST_F(PixelBuffersTest, ASurfaceLetGoLendsItsMemoryToTheNextOfItsSizeWhichShows
     const std::uint32_t* memory = nullptr;
     {
         Surface drawn(kWidth, kHeight, 0x00ABCDEFu);
-        drawn.filledBox(0, 0, kWidth - 1, kHeight / 2, Pen{0x123456u, 1, 13});
+        drawn.box(0, 0, kWidth - 1, kHeight / 2, ShapeStyle::solidPen(0x123456u, 1, 13).filledWithPen());
         memory = drawn.bits();
     }
     EXPECT_GE(sparePixelBytes(), std::size_t(kWidth) * kHeight * 4);

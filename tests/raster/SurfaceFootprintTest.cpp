@@ -9,8 +9,8 @@
 namespace lumbra {
 namespace {
 
-using Draw =
-    std::function<PixelRect(Surface&, const Pen&, std::optional<std::uint32_t> fill, float dx, float dy)>;
+using Draw = std::function<PixelRect(Surface&, const ShapeStyle&, std::optional<std::uint32_t> fill, float dx,
+                                     float dy)>;
 
 struct Shape {
     const char* name;
@@ -18,31 +18,33 @@ struct Shape {
 };
 
 Shape segment(const char* name, float x1, float y1, float x2, float y2) {
-    return {name, [=](Surface& s, const Pen& p, std::optional<std::uint32_t>, float dx, float dy) {
+    return {name, [=](Surface& s, const ShapeStyle& p, std::optional<std::uint32_t>, float dx, float dy) {
                 return s.line(x1 + dx, y1 + dy, x2 + dx, y2 + dy, p);
             }};
 }
 
 Shape box(const char* name, float x1, float y1, float x2, float y2, bool withFill) {
-    return {name, [=](Surface& s, const Pen& p, std::optional<std::uint32_t> fill, float dx, float dy) {
-                return s.box(x1 + dx, y1 + dy, x2 + dx, y2 + dy, p, withFill ? fill : std::nullopt);
+    return {name,
+            [=](Surface& s, const ShapeStyle& p, std::optional<std::uint32_t> fill, float dx, float dy) {
+                return s.box(x1 + dx, y1 + dy, x2 + dx, y2 + dy, p.withFill(withFill ? fill : std::nullopt));
             }};
 }
 
 Shape filledBox(const char* name, float x1, float y1, float x2, float y2) {
-    return {name, [=](Surface& s, const Pen& p, std::optional<std::uint32_t>, float dx, float dy) {
-                return s.filledBox(x1 + dx, y1 + dy, x2 + dx, y2 + dy, p);
+    return {name, [=](Surface& s, const ShapeStyle& p, std::optional<std::uint32_t>, float dx, float dy) {
+                return s.box(x1 + dx, y1 + dy, x2 + dx, y2 + dy, p.filledWithPen());
             }};
 }
 
 Shape circle(const char* name, float x, float y, float radius, bool withFill) {
-    return {name, [=](Surface& s, const Pen& p, std::optional<std::uint32_t> fill, float dx, float dy) {
-                return s.circle(x + dx, y + dy, radius, p, withFill ? fill : std::nullopt);
+    return {name,
+            [=](Surface& s, const ShapeStyle& p, std::optional<std::uint32_t> fill, float dx, float dy) {
+                return s.circle(x + dx, y + dy, radius, p.withFill(withFill ? fill : std::nullopt));
             }};
 }
 
 Shape dot(const char* name, float x, float y) {
-    return {name, [=](Surface& s, const Pen& p, std::optional<std::uint32_t>, float dx, float dy) {
+    return {name, [=](Surface& s, const ShapeStyle& p, std::optional<std::uint32_t>, float dx, float dy) {
                 return s.point(x + dx, y + dy, p);
             }};
 }
@@ -81,9 +83,11 @@ TEST(SurfaceFootprintTest, EveryShapeCombinesEachPixelItCoversExactlyOnce) {
         for (const int width : {1, 2, 3, 4, 7, 10}) {
             SCOPED_TRACE(testing::Message() << shape.name << ", width " << width);
             Surface inverted(40, 30, kTopByte);
-            const PixelRect invertedRect = shape.draw(inverted, Pen{0x123456u, width, 6}, 0x654321u, 0, 0);
+            const PixelRect invertedRect =
+                shape.draw(inverted, ShapeStyle::solidPen(0x123456u, width, 6), 0x654321u, 0, 0);
             Surface covered(40, 30, kTopByte);
-            const PixelRect coveredRect = shape.draw(covered, Pen{kInk, width, 13}, kInk, 0, 0);
+            const PixelRect coveredRect =
+                shape.draw(covered, ShapeStyle::solidPen(kInk, width, 13), kInk, 0, 0);
 
             const PixelSet footprint = inked(covered);
             EXPECT_FALSE(footprint.empty());
@@ -107,9 +111,9 @@ TEST(SurfaceFootprintTest, AClippedShapeShowsThePixelsOfTheWholeShape) {
         for (const int width : {1, 2, 5}) {
             SCOPED_TRACE(testing::Message() << shape.name << ", width " << width);
             Surface small(40, 30);
-            shape.draw(small, Pen{kInk, width, 13}, kFillColour, 0, 0);
+            shape.draw(small, ShapeStyle::solidPen(kInk, width, 13), kFillColour, 0, 0);
             Surface large(120, 90);
-            shape.draw(large, Pen{kInk, width, 13}, kFillColour, 40, 30);
+            shape.draw(large, ShapeStyle::solidPen(kInk, width, 13), kFillColour, 40, 30);
             EXPECT_EQ(picture(small), picture(large, 40, 30, 40, 30));
         }
     }

@@ -9,14 +9,14 @@
 namespace lumbra {
 namespace {
 
-const Pen kThinPen{kInk, 1, 13};
+const ShapeStyle kThinPen = ShapeStyle::solidPen(kInk, 1, 13);
 
 struct Segment {
     float x1, y1, x2, y2;
 };
 
 // The pixels of one segment drawn alone on a black surface.
-PixelSet drawn(int width, int height, Segment s, const Pen& pen = kThinPen) {
+PixelSet drawn(int width, int height, Segment s, const ShapeStyle& pen = kThinPen) {
     Surface surface(width, height);
     surface.line(s.x1, s.y1, s.x2, s.y2, pen);
     return inked(surface);
@@ -144,7 +144,7 @@ TEST(SurfaceLineTest, JoinedSegmentsShareNoPixelSoAnInvertedOutlineHasNoGapsAtIt
     std::size_t total = 0;
     for (std::size_t i = 0; i + 1 < corners.size(); ++i) {
         const Segment s{corners[i].first, corners[i].second, corners[i + 1].first, corners[i + 1].second};
-        inverted.line(s.x1, s.y1, s.x2, s.y2, Pen{0, 1, 6});
+        inverted.line(s.x1, s.y1, s.x2, s.y2, ShapeStyle::solidPen(0, 1, 6));
         const PixelSet own = drawn(21, 21, s);
         total += own.size();
         expected.insert(own.begin(), own.end());
@@ -158,7 +158,8 @@ TEST(SurfaceLineTest, ASegmentWhoseEndsMeetOnTheGridDrawsNothing) {
          {Segment{4, 4, 4, 4}, Segment{4.2f, 3.9f, 3.8f, 4.4f}, Segment{2.5f, 2, 1.5f, 2}}) {
         for (const int width : {1, 2, 7}) {
             Surface surface(8, 8);
-            EXPECT_TRUE(surface.line(s.x1, s.y1, s.x2, s.y2, Pen{kInk, width, 13}).isEmpty());
+            EXPECT_TRUE(
+                surface.line(s.x1, s.y1, s.x2, s.y2, ShapeStyle::solidPen(kInk, width, 13)).isEmpty());
             EXPECT_TRUE(inked(surface).empty());
         }
     }
@@ -302,7 +303,7 @@ TEST(SurfaceLineTest, AWidePenCoversABandWithARoundCapAtEachEndWhicheverWayItGoe
                                      ".................",  //
                                      ".................",  //
                                      "................."});
-    const Pen pen{kInk, 7, 13};
+    const ShapeStyle pen = ShapeStyle::solidPen(kInk, 7, 13);
     for (const Segment s : {Segment{3, 6, 13, 6}, Segment{13, 6, 3, 6}}) {
         Surface surface(17, 13);
         const PixelRect touched = surface.line(s.x1, s.y1, s.x2, s.y2, pen);
@@ -318,7 +319,7 @@ TEST(SurfaceLineTest, AWidePenCoversABandWithARoundCapAtEachEndWhicheverWayItGoe
 
 TEST(SurfaceLineTest, AnEvenPenPutsItsOddPixelUpAndLeft) {
     Surface surface(12, 8);
-    surface.line(3, 4, 8, 4, Pen{kInk, 4, 13});
+    surface.line(3, 4, 8, 4, ShapeStyle::solidPen(kInk, 4, 13));
     EXPECT_EQ(picture(surface), rows({"............",  //
                                       "............",  //
                                       "..#######...",  //
@@ -331,7 +332,7 @@ TEST(SurfaceLineTest, AnEvenPenPutsItsOddPixelUpAndLeft) {
 
 TEST(SurfaceLineTest, ASlantedWideSegmentIsOneRoundEndedBand) {
     Surface surface(20, 14);
-    surface.line(3, 3, 15, 9, Pen{kInk, 5, 13});
+    surface.line(3, 3, 15, 9, ShapeStyle::solidPen(kInk, 5, 13));
     EXPECT_EQ(picture(surface), rows({"....................",  //
                                       "..###...............",  //
                                       ".######.............",  //

@@ -59,7 +59,8 @@ TEST(SurfaceModeTest, EveryModeCombinesEachPixelOfALineInEveryAxisDirection) {
                 SCOPED_TRACE(testing::Message() << "mode " << mode.mode << ", " << direction.name
                                                 << ", background " << std::hex << background);
                 Surface surface(10, 8, background);
-                surface.line(direction.x1, direction.y1, direction.x2, direction.y2, Pen{kPen, 1, mode.mode});
+                surface.line(direction.x1, direction.y1, direction.x2, direction.y2,
+                             ShapeStyle::solidPen(kPen, 1, mode.mode));
                 const std::uint32_t drawn =
                     (background & 0xFF000000u) | colourBits(mode.result(kPen, background));
                 for (int y = 0; y < 8; ++y) {
@@ -79,7 +80,7 @@ TEST(SurfaceModeTest, TheFillColourGoesThroughTheSameMode) {
     for (const ModeCase& mode : kModes) {
         SCOPED_TRACE(testing::Message() << "mode " << mode.mode);
         Surface surface(5, 5, kBackgrounds[0]);
-        surface.box(0, 0, 4, 4, Pen{kPen, 1, mode.mode}, kFillColour);
+        surface.box(0, 0, 4, 4, ShapeStyle::solidPen(kPen, 1, mode.mode).withFill(kFillColour));
         EXPECT_EQ(surface.pixel(2, 2),
                   (kBackgrounds[0] & 0xFF000000u) | colourBits(mode.result(kFillColour, kBackgrounds[0])));
         EXPECT_EQ(surface.pixel(0, 2),
@@ -90,12 +91,12 @@ TEST(SurfaceModeTest, TheFillColourGoesThroughTheSameMode) {
 TEST(SurfaceModeTest, AModeOutsideOneToSixteenDrawsNothing) {
     for (const int mode : {0, 17, -13}) {
         Surface surface(6, 6, 0xFF000000u);
-        const Pen pen{kInk, 3, mode};
+        const ShapeStyle pen = ShapeStyle::solidPen(kInk, 3, mode);
         EXPECT_TRUE(surface.line(0, 0, 5, 5, pen).isEmpty());
         EXPECT_TRUE(surface.point(2, 2, pen).isEmpty());
-        EXPECT_TRUE(surface.box(1, 1, 4, 4, pen, kFillColour).isEmpty());
-        EXPECT_TRUE(surface.filledBox(1, 1, 4, 4, pen).isEmpty());
-        EXPECT_TRUE(surface.circle(3, 3, 2, pen, kFillColour).isEmpty());
+        EXPECT_TRUE(surface.box(1, 1, 4, 4, pen.withFill(kFillColour)).isEmpty());
+        EXPECT_TRUE(surface.box(1, 1, 4, 4, pen.filledWithPen()).isEmpty());
+        EXPECT_TRUE(surface.circle(3, 3, 2, pen.withFill(kFillColour)).isEmpty());
         EXPECT_TRUE(inked(surface).empty());
     }
 }

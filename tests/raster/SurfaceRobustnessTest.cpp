@@ -18,7 +18,7 @@ constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr float kFar = 1e30f;
 
-Pen pen(int width = 1) { return Pen{kInk, width, 13}; }
+ShapeStyle pen(int width = 1) { return ShapeStyle::solidPen(kInk, width, 13); }
 
 TEST(SurfaceRobustnessTest, ASizeOfZeroOrLessGivesAnEmptySurfaceThatDrawsNothing) {
     for (const auto& [width, height] :
@@ -28,9 +28,9 @@ TEST(SurfaceRobustnessTest, ASizeOfZeroOrLessGivesAnEmptySurfaceThatDrawsNothing
         EXPECT_EQ(surface.width(), 0);
         EXPECT_EQ(surface.height(), 0);
         EXPECT_TRUE(surface.line(-5, -5, 5, 5, pen(3)).isEmpty());
-        EXPECT_TRUE(surface.box(-5, -5, 5, 5, pen(), kFillColour).isEmpty());
-        EXPECT_TRUE(surface.filledBox(-5, -5, 5, 5, pen()).isEmpty());
-        EXPECT_TRUE(surface.circle(0, 0, 9, pen(2), kFillColour).isEmpty());
+        EXPECT_TRUE(surface.box(-5, -5, 5, 5, pen().withFill(kFillColour)).isEmpty());
+        EXPECT_TRUE(surface.box(-5, -5, 5, 5, pen().filledWithPen()).isEmpty());
+        EXPECT_TRUE(surface.circle(0, 0, 9, pen(2).withFill(kFillColour)).isEmpty());
         EXPECT_TRUE(surface.point(0, 0, pen(4)).isEmpty());
     }
 }
@@ -48,12 +48,12 @@ TEST(SurfaceRobustnessTest, NaNOrInfiniteCoordinatesDrawNothing) {
             c[i] = bad;
             EXPECT_TRUE(surface.line(c[0], c[1], c[2], c[3], pen()).isEmpty());
             EXPECT_TRUE(surface.line(c[0], c[1], c[2], c[3], pen(5)).isEmpty());
-            EXPECT_TRUE(surface.box(c[0], c[1], c[2], c[3], pen(2), kFillColour).isEmpty());
-            EXPECT_TRUE(surface.filledBox(c[0], c[1], c[2], c[3], pen()).isEmpty());
+            EXPECT_TRUE(surface.box(c[0], c[1], c[2], c[3], pen(2).withFill(kFillColour)).isEmpty());
+            EXPECT_TRUE(surface.box(c[0], c[1], c[2], c[3], pen().filledWithPen()).isEmpty());
         }
-        EXPECT_TRUE(surface.circle(bad, 10, 5, pen(), kFillColour).isEmpty());
-        EXPECT_TRUE(surface.circle(10, bad, 5, pen(), kFillColour).isEmpty());
-        EXPECT_TRUE(surface.circle(10, 10, bad, pen(3), kFillColour).isEmpty());
+        EXPECT_TRUE(surface.circle(bad, 10, 5, pen().withFill(kFillColour)).isEmpty());
+        EXPECT_TRUE(surface.circle(10, bad, 5, pen().withFill(kFillColour)).isEmpty());
+        EXPECT_TRUE(surface.circle(10, 10, bad, pen(3).withFill(kFillColour)).isEmpty());
         EXPECT_TRUE(surface.point(bad, 10, pen(3)).isEmpty());
         EXPECT_TRUE(surface.point(10, bad, pen()).isEmpty());
         EXPECT_TRUE(inked(surface).empty());
@@ -111,8 +111,7 @@ const std::vector<FarCase> kFarCases = {
            "........",  //
            "........",  //
            "........"})},
-    {"box round everything, no fill",
-     [](Surface& s) { return s.box(-kFar, -kFar, kFar, kFar, pen(5), std::nullopt); },
+    {"box round everything, no fill", [](Surface& s) { return s.box(-kFar, -kFar, kFar, kFar, pen(5)); },
      rows({"........",  //
            "........",  //
            "........",  //
@@ -120,43 +119,44 @@ const std::vector<FarCase> kFarCases = {
            "........",  //
            "........"})},
     {"box round everything, filled",
-     [](Surface& s) { return s.box(kFar, kFar, -kFar, -kFar, pen(), kFillColour); },
+     [](Surface& s) { return s.box(kFar, kFar, -kFar, -kFar, pen().withFill(kFillColour)); },
      rows({"oooooooo",  //
            "oooooooo",  //
            "oooooooo",  //
            "oooooooo",  //
            "oooooooo",  //
            "oooooooo"})},
-    {"box with a far corner", [](Surface& s) { return s.box(2, 1, kFar, kFar, pen(), std::nullopt); },
+    {"box with a far corner", [](Surface& s) { return s.box(2, 1, kFar, kFar, pen()); },
      rows({"........",  //
            "..######",  //
            "..#.....",  //
            "..#.....",  //
            "..#.....",  //
            "..#....."})},
-    {"filled box round everything", [](Surface& s) { return s.filledBox(-kFar, kFar, kFar, -kFar, pen()); },
+    {"filled box round everything",
+     [](Surface& s) { return s.box(-kFar, kFar, kFar, -kFar, pen().filledWithPen()); },
      rows({"########",  //
            "########",  //
            "########",  //
            "########",  //
            "########",  //
            "########"})},
-    {"huge circle round the surface", [](Surface& s) { return s.circle(4, 3, kFar, pen(3), kFillColour); },
+    {"huge circle round the surface",
+     [](Surface& s) { return s.circle(4, 3, kFar, pen(3).withFill(kFillColour)); },
      rows({"oooooooo",  //
            "oooooooo",  //
            "oooooooo",  //
            "oooooooo",  //
            "oooooooo",  //
            "oooooooo"})},
-    {"huge circle round the surface, no fill",
-     [](Surface& s) { return s.circle(4, 3, kFar, pen(), std::nullopt); },
+    {"huge circle round the surface, no fill", [](Surface& s) { return s.circle(4, 3, kFar, pen()); },
      rows({"........",  //
            "........",  //
            "........",  //
            "........",  //
            "........",  //
            "........"})},
-    {"circle far away", [](Surface& s) { return s.circle(-kFar, 3, 1e6f, pen(), kFillColour); },
+    {"circle far away", [](Surface& s) { return s.circle(-kFar, 3, 1e6f, pen().withFill(kFillColour)); },
      rows({"........",  //
            "........",  //
            "........",  //
@@ -219,7 +219,7 @@ TEST(SurfaceRobustnessTest, ACircleOfBillionsOfPixelsStillPassesThroughItsBox) {
     Surface surface(520, 6);
     const float centre = 8589934592.f,
                 radius = 8589934080.f;  // 2^33 and 2^33 - 512: its box starts at x = 512
-    surface.circle(centre, 3, radius, pen(), kFillColour);
+    surface.circle(centre, 3, radius, pen().withFill(kFillColour));
     EXPECT_EQ(picture(surface, 508, 0, 12, 6), rows({"....#ooooooo",  //
                                                      "....#ooooooo",  //
                                                      "....#ooooooo",  //

@@ -9,7 +9,7 @@
 namespace lumbra {
 namespace {
 
-Pen pen(int width = 1, int mode = 13) { return Pen{kInk, width, mode}; }
+ShapeStyle pen(int width = 1, int mode = 13) { return ShapeStyle::solidPen(kInk, width, mode); }
 
 struct BoxCase {
     const char* name;
@@ -73,7 +73,7 @@ TEST(SurfaceShapeTest, ABoxSpansBothCornersWithItsInsideTakingTheFillColour) {
     for (const BoxCase& c : kSmallBoxes) {
         SCOPED_TRACE(c.name);
         Surface surface(6, 6);
-        const PixelRect touched = surface.box(c.x1, c.y1, c.x2, c.y2, pen(), kFillColour);
+        const PixelRect touched = surface.box(c.x1, c.y1, c.x2, c.y2, pen().withFill(kFillColour));
         expectDrawing(surface, touched, c.expected);
     }
 }
@@ -82,13 +82,13 @@ TEST(SurfaceShapeTest, ABoxIsTheSameFromEitherPairOfOppositeCorners) {
     for (const int width : {1, 2, 3}) {
         SCOPED_TRACE(testing::Message() << "width " << width);
         Surface reference(12, 10);
-        const PixelRect touched = reference.box(3, 2, 8, 7, pen(width), kFillColour);
+        const PixelRect touched = reference.box(3, 2, 8, 7, pen(width).withFill(kFillColour));
         for (const BoxCase& c : std::vector<BoxCase>{{"bottom right first", 8, 7, 3, 2, ""},
                                                      {"bottom left first", 3, 7, 8, 2, ""},
                                                      {"top right first", 8, 2, 3, 7, ""}}) {
             SCOPED_TRACE(c.name);
             Surface surface(12, 10);
-            EXPECT_EQ(surface.box(c.x1, c.y1, c.x2, c.y2, pen(width), kFillColour), touched);
+            EXPECT_EQ(surface.box(c.x1, c.y1, c.x2, c.y2, pen(width).withFill(kFillColour)), touched);
             EXPECT_EQ(picture(surface), picture(reference));
         }
     }
@@ -96,7 +96,7 @@ TEST(SurfaceShapeTest, ABoxIsTheSameFromEitherPairOfOppositeCorners) {
 
 TEST(SurfaceShapeTest, WithoutAFillColourTheInsideOfABoxIsLeftAlone) {
     Surface surface(6, 6, kFillColour);
-    surface.box(1, 1, 4, 4, pen(), std::nullopt);
+    surface.box(1, 1, 4, 4, pen());
     EXPECT_EQ(picture(surface), rows({"oooooo",  //
                                       "o####o",  //
                                       "o#oo#o",  //
@@ -107,7 +107,7 @@ TEST(SurfaceShapeTest, WithoutAFillColourTheInsideOfABoxIsLeftAlone) {
 
 TEST(SurfaceShapeTest, AWidePenIsCentredOnTheEdgesOfABoxAndRoundsItsOuterCorners) {
     Surface surface(14, 12);
-    surface.box(3, 3, 10, 8, pen(3), kFillColour);
+    surface.box(3, 3, 10, 8, pen(3).withFill(kFillColour));
     EXPECT_EQ(picture(surface), rows({"..............",  //
                                       "..............",  //
                                       "...########...",  //
@@ -126,13 +126,13 @@ TEST(SurfaceShapeTest, AFilledBoxCoversTheRectangleAndTheOutlineWithThePenColour
     for (const int width : {1, 2, 3, 6}) {
         SCOPED_TRACE(testing::Message() << "width " << width);
         Surface filled(16, 14);
-        const PixelRect touched = filled.filledBox(10, 9, 4, 3, pen(width));
+        const PixelRect touched = filled.box(10, 9, 4, 3, pen(width).filledWithPen());
         Surface outlined(16, 14);
-        EXPECT_EQ(outlined.box(4, 3, 10, 9, pen(width), kInk), touched);
+        EXPECT_EQ(outlined.box(4, 3, 10, 9, pen(width).withFill(kInk)), touched);
         EXPECT_EQ(picture(filled), picture(outlined));
     }
     Surface thin(8, 6);
-    thin.filledBox(1, 1, 5, 3, pen());
+    thin.box(1, 1, 5, 3, pen().filledWithPen());
     EXPECT_EQ(picture(thin), rows({"........",  //
                                    ".#####..",  //
                                    ".#####..",  //
@@ -144,8 +144,8 @@ TEST(SurfaceShapeTest, AFilledBoxCoversTheRectangleAndTheOutlineWithThePenColour
 TEST(SurfaceShapeTest, ABoxWhoseCornersMeetIsOnePenDot) {
     for (const int width : {1, 2, 5}) {
         Surface box(12, 12), filled(12, 12), dot(12, 12);
-        box.box(6, 5, 6, 5, pen(width), kFillColour);
-        filled.filledBox(6, 5, 6, 5, pen(width));
+        box.box(6, 5, 6, 5, pen(width).withFill(kFillColour));
+        filled.box(6, 5, 6, 5, pen(width).filledWithPen());
         dot.point(6, 5, pen(width));
         EXPECT_EQ(picture(box), picture(dot)) << "width " << width;
         EXPECT_EQ(picture(filled), picture(dot)) << "width " << width;
@@ -266,7 +266,7 @@ TEST(SurfaceShapeTest, SmallCirclesFollowTheMidpointEllipseThroughTheirBox) {
     for (const CircleCase& c : kSmallCircles) {
         SCOPED_TRACE(c.name);
         Surface surface(9, 9);
-        const PixelRect touched = surface.circle(c.x, c.y, c.radius, pen(c.width), kFillColour);
+        const PixelRect touched = surface.circle(c.x, c.y, c.radius, pen(c.width).withFill(kFillColour));
         expectDrawing(surface, touched, c.expected);
     }
 }
@@ -292,7 +292,7 @@ TEST(SurfaceShapeTest, TheOutlineOfAnyCircleIsTheMidpointCircleAndItsInteriorThe
     for (int radius = 1; radius <= 60; ++radius) {
         SCOPED_TRACE(testing::Message() << "radius " << radius);
         Surface surface(123, 123);
-        surface.circle(61, 61, float(radius), pen(), kFillColour);
+        surface.circle(61, 61, float(radius), pen().withFill(kFillColour));
         const PixelSet outline = midpointCircle(61, 61, radius);
         PixelSet interior;
         for (int y = 0; y < 123; ++y) {
@@ -314,8 +314,8 @@ TEST(SurfaceShapeTest, AWideRingCoversTheThinOutline) {
     for (const int width : {3, 5, 9}) {
         for (const float radius : {4.f, 11.f, 25.f}) {
             Surface thin(80, 80), wide(80, 80);
-            thin.circle(40, 40, radius, pen(), std::nullopt);
-            wide.circle(40, 40, radius, pen(width), std::nullopt);
+            thin.circle(40, 40, radius, pen());
+            wide.circle(40, 40, radius, pen(width));
             const PixelSet outline = inked(thin), ring = inked(wide);
             EXPECT_TRUE(std::includes(ring.begin(), ring.end(), outline.begin(), outline.end()))
                 << "width " << width << ", radius " << radius;
@@ -325,8 +325,8 @@ TEST(SurfaceShapeTest, AWideRingCoversTheThinOutline) {
 
 TEST(SurfaceShapeTest, ANegativeRadiusDrawsTheCircleOfItsSize) {
     Surface negative(30, 30), positive(30, 30);
-    EXPECT_EQ(negative.circle(14, 15, -9.4f, pen(2), kFillColour),
-              positive.circle(14, 15, 9.4f, pen(2), kFillColour));
+    EXPECT_EQ(negative.circle(14, 15, -9.4f, pen(2).withFill(kFillColour)),
+              positive.circle(14, 15, 9.4f, pen(2).withFill(kFillColour)));
     EXPECT_EQ(picture(negative), picture(positive));
 }
 
@@ -345,7 +345,7 @@ TEST(SurfaceShapeTest, ADotOfEveryWidthIsThePenDiscInTheInvertingAndCopyModes) {
         for (const int mode : {6, 10, 13}) {
             SCOPED_TRACE(testing::Message() << "width " << dot.width << ", mode " << mode);
             Surface surface(20, 20, kBackground);
-            const PixelRect touched = surface.point(10, 10, Pen{0x0F0F0Fu, dot.width, mode});
+            const PixelRect touched = surface.point(10, 10, ShapeStyle::solidPen(0x0F0F0Fu, dot.width, mode));
             const std::uint32_t expected = mode == 6 ? 0xC0EDCBA9u : mode == 10 ? 0xC0E2C4A6u : 0xC00F0F0Fu;
             PixelSet changed;
             for (int y = 0; y < 20; ++y)
@@ -410,10 +410,10 @@ TEST(SurfaceShapeTest, APenNarrowerThanOneDrawsAsOne) {
     for (const int width : {0, -5}) {
         Surface narrow(12, 12), one(12, 12);
         narrow.line(1, 2, 9, 7, pen(width));
-        narrow.circle(6, 6, 4, pen(width), kFillColour);
+        narrow.circle(6, 6, 4, pen(width).withFill(kFillColour));
         narrow.point(2, 9, pen(width));
         one.line(1, 2, 9, 7, pen(1));
-        one.circle(6, 6, 4, pen(1), kFillColour);
+        one.circle(6, 6, 4, pen(1).withFill(kFillColour));
         one.point(2, 9, pen(1));
         EXPECT_EQ(picture(narrow), picture(one)) << "width " << width;
     }

@@ -131,7 +131,8 @@ TEST(SurfaceStyledTest, AWidePensChainCoversTheUnionOfItsSegmentsAsLines) {
             Surface asLines(40, 30);
             for (std::size_t i = 0; i + 1 < chain.points.size(); ++i) {
                 const PixelPoint from = chain.points[i], to = chain.points[i + 1];
-                asLines.line(float(from.x), float(from.y), float(to.x), float(to.y), Pen{kInk, width, 13});
+                asLines.line(float(from.x), float(from.y), float(to.x), float(to.y),
+                             ShapeStyle::solidPen(kInk, width, 13));
             }
             EXPECT_EQ(picture(asChain), picture(asLines));
         }
@@ -185,7 +186,8 @@ TEST(SurfaceStyledTest, AHatchPaintsItsLinesAndLeavesOrFillsTheCellsBetween) {
     };
     for (const Case& c : cases) {
         Surface surface(8, 6);
-        surface.fill(ClipRegion({0, 0, 8, 6}), Brush::hatched(c.hatch, kInk, c.background), 13, nullptr);
+        surface.fill(ClipRegion({0, 0, 8, 6}),
+                     ShapeStyle::filling(Brush::hatched(c.hatch, kInk, c.background)));
         EXPECT_EQ(picture(surface), rows({c.rows[0], c.rows[1], c.rows[2], c.rows[3], c.rows[4], c.rows[5]}));
     }
 }
@@ -194,7 +196,7 @@ TEST(SurfaceStyledTest, AClipRegionLimitsEveryPrimitive) {
     ClipRegion clip({2, 1, 9, 6});
     clip.exclude({4, 2, 6, 4});
     Surface surface(10, 7);
-    surface.fill(ClipRegion({0, 0, 10, 7}), Brush::solid(kInk), 13, &clip);
+    surface.fill(ClipRegion({0, 0, 10, 7}), ShapeStyle::filling(Brush::solid(kInk), 13, &clip));
     EXPECT_EQ(picture(surface), rows({"..........", "..#######.", "..##..###.", "..##..###.", "..#######.",
                                       "..#######.", ".........."}));
     Surface lined(10, 7);

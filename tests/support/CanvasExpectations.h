@@ -21,7 +21,9 @@ struct CanvasExpectations {
     Surface blank() const {
         return Surface(canvas.surface().width(), canvas.surface().height(), background());
     }
-    Pen penOf(int width = 1, int drawMode = 13) const { return Pen{pen(), width, drawMode}; }
+    ShapeStyle penOf(int width = 1, int drawMode = 13) const {
+        return ShapeStyle::solidPen(pen(), width, drawMode);
+    }
 };
 
 // Where two images first differ, or empty when they are the same.

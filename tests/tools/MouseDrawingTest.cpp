@@ -83,14 +83,14 @@ TEST_F(MouseDrawing, RectanglesRunFromTheAnchorToTheRelease) {
     click(form->Command[5]);
     drag({{30, 40}, {5, 7}});
     Surface expected = expect().blank();
-    expected.box(30, 40, 5, 7, expect().penOf(), std::nullopt);
+    expected.box(30, 40, 5, 7, expect().penOf());
     expectCanvas(expected);
 
     form->Picture2->cls();
     click(form->Command[6]);
     drag({{12, 13}, {30, 25}});
     expected = expect().blank();
-    expected.filledBox(12, 13, 30, 25, expect().penOf());
+    expected.box(12, 13, 30, 25, expect().penOf().filledWithPen());
     expectCanvas(expected);
 }
 
@@ -106,13 +106,13 @@ TEST_F(MouseDrawing, TheCircleRadiusIsTheHorizontalDistanceAlone) {
     click(form->Command[7]);
     drag({{100, 100}, {120, 190}});
     Surface expected = expect().blank();
-    expected.circle(100, 100, 20, expect().penOf(), std::nullopt);
+    expected.circle(100, 100, 20, expect().penOf());
     expectCanvas(expected);
 
     form->Picture2->cls();
     drag({{100, 100}, {70, 90}});
     expected = expect().blank();
-    expected.circle(100, 100, 30, expect().penOf(), std::nullopt);
+    expected.circle(100, 100, 30, expect().penOf());
     expectCanvas(expected);
 }
 
@@ -127,12 +127,12 @@ TEST_F(MouseDrawing, FilledCirclesTakeTheFillColourInTheirButtonsMode) {
     click(form->Command[8]);
     drag({{80, 80}, {95, 80}});
     Surface expected = expect().blank();
-    expected.circle(80, 80, 15, expect().penOf(), 0x000000);
+    expected.circle(80, 80, 15, expect().penOf().withFill(0x000000));
     expectCanvas(expected);
 
     click(form->Command[2]);
     drag({{85, 80}, {100, 80}});
-    expected.circle(85, 80, 15, expect().penOf(1, 10), 0x000000);
+    expected.circle(85, 80, 15, expect().penOf(1, 10).withFill(0x000000));
     expectCanvas(expected);
 }
 
@@ -149,8 +149,8 @@ TEST_F(MouseDrawing, AReleaseWithNoPressSinceTheLastDrawsFromTheOldAnchor) {
     drag({{10, 10}, {20, 20}});
     QTest::mouseRelease(form->Picture2, Qt::LeftButton, Qt::NoModifier, onCanvas(40, 30));
     Surface expected = expect().blank();
-    expected.box(10, 10, 20, 20, expect().penOf(), std::nullopt);
-    expected.box(10, 10, 40, 30, expect().penOf(), std::nullopt);
+    expected.box(10, 10, 20, 20, expect().penOf());
+    expected.box(10, 10, 40, 30, expect().penOf());
     expectCanvas(expected);
 }
 

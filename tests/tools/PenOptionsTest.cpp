@@ -82,7 +82,7 @@ TEST_F(PenOptions, ShapesDrawnWhileInvertingInvertTheirPixelsAndComeOutInvertedA
     form->MnuInvertircolo->trigger();
     // Off again: the canvas is back, but for the box, which was inverted once more while the mode was on.
     Surface expected = expect().blank();
-    expected.filledBox(30, 30, 60, 50, expect().penOf(1, 6));
+    expected.box(30, 30, 60, 50, expect().penOf(1, 6).filledWithPen());
     EXPECT_EQ(firstDifference(form->Picture2->surface(), expected), "");
 }
 

@@ -35,32 +35,37 @@ struct ToolCase {
     const char* name;
     int button;
     int penWidth;
-    std::function<void(Surface&, const Pen&, QPoint from, QPoint to)> draw;
+    std::function<void(Surface&, const ShapeStyle&, QPoint from, QPoint to)> draw;
 };
 
 TEST_F(ShapePreview, ShowsWhatTheReleaseWillDrawWithoutEnteringTheImage) {
     const ToolCase cases[] = {
         {"box", 5, 1,
-         [](Surface& s, const Pen& p, QPoint a, QPoint b) { s.box(a.x(), a.y(), b.x(), b.y(), p, {}); }},
+         [](Surface& s, const ShapeStyle& p, QPoint a, QPoint b) { s.box(a.x(), a.y(), b.x(), b.y(), p); }},
         {"wide box", 5, 5,
-         [](Surface& s, const Pen& p, QPoint a, QPoint b) { s.box(a.x(), a.y(), b.x(), b.y(), p, {}); }},
+         [](Surface& s, const ShapeStyle& p, QPoint a, QPoint b) { s.box(a.x(), a.y(), b.x(), b.y(), p); }},
         {"filled box", 6, 3,
-         [](Surface& s, const Pen& p, QPoint a, QPoint b) { s.filledBox(a.x(), a.y(), b.x(), b.y(), p); }},
+         [](Surface& s, const ShapeStyle& p, QPoint a, QPoint b) {
+             s.box(a.x(), a.y(), b.x(), b.y(), p.filledWithPen());
+         }},
         {"circle", 7, 2,
-         [](Surface& s, const Pen& p, QPoint a, QPoint b) {
-             s.circle(a.x(), a.y(), std::abs(b.x() - a.x()), p, {});
+         [](Surface& s, const ShapeStyle& p, QPoint a, QPoint b) {
+             s.circle(a.x(), a.y(), std::abs(b.x() - a.x()), p);
          }},
         {"filled circle", 8, 1,
-         [](Surface& s, const Pen& p, QPoint a, QPoint b) {
-             s.circle(a.x(), a.y(), std::abs(b.x() - a.x()), p, 0x000000);
+         [](Surface& s, const ShapeStyle& p, QPoint a, QPoint b) {
+             s.circle(a.x(), a.y(), std::abs(b.x() - a.x()), p.withFill(0x000000));
          }},
         {"not-xor disc", 2, 1,
-         [](Surface& s, const Pen& p, QPoint a, QPoint b) {
-             s.circle(a.x(), a.y(), std::abs(b.x() - a.x()), Pen{p.colour, p.width, 10}, 0x000000);
+         [](Surface& s, const ShapeStyle& p, QPoint a, QPoint b) {
+             s.circle(a.x(), a.y(), std::abs(b.x() - a.x()),
+                      ShapeStyle::solidPen(p.pen->colour, p.pen->width, 10).withFill(0x000000));
          }},
     };
     // Drawn over something already there, so that the not-xor disc shows it is combined with it.
-    const auto underneath = [](Surface& s, const Pen& p) { s.filledBox(60, 50, 200, 120, p); };
+    const auto underneath = [](Surface& s, const ShapeStyle& p) {
+        s.box(60, 50, 200, 120, p.filledWithPen());
+    };
     for (const ToolCase& c : cases) {
         form->Picture2->setPicture(Picture());
         form->Picture2->setDrawWidth(1);

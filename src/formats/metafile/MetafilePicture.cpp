@@ -14,7 +14,7 @@ namespace lumbra::metafile {
 namespace {
 
 // The bytes are held here and never changed, so the metafile's view of them stays valid.
-class MetafileRecording : public PictureRecording {
+class MetafileRecording : public RecordedDrawing {
 public:
     explicit MetafileRecording(const QByteArray& bytes)
         : bytes_(bytes), metafile_(readMetafile(bytesOf(bytes_))), frame_(frameOf(metafile_)) {}

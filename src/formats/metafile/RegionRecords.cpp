@@ -42,7 +42,7 @@ ClipRegion frameOf(const ClipRegion& region, std::int64_t across, std::int64_t d
 void fillRegion(Player& player, const Params& p, const std::optional<Brush>& brush, int mode) {
     const RegionObject* region = regionAt(player, p.word(0));
     if (!region || !brush) return;
-    player.target().fill(player.toPixels(region->region), *brush, mode, player.clip());
+    player.target().fill(player.toPixels(region->region), ShapeStyle::filling(*brush, mode, player.clip()));
 }
 
 void offsetClip(Player& player, const Params& p) {
@@ -69,8 +69,8 @@ void frameRegion(Player& player, const Params& p) {
         std::max<std::int64_t>(1, std::llround(player.dc().mapping.lengthY(p.signedWord(2))));
     const std::int64_t across =
         std::max<std::int64_t>(1, std::llround(player.dc().mapping.lengthX(p.signedWord(3))));
-    player.target().fill(frameOf(player.toPixels(region->region), across, down), *brush, player.dc().drawMode,
-                         player.clip());
+    player.target().fill(frameOf(player.toPixels(region->region), across, down),
+                         ShapeStyle::filling(*brush, player.dc().drawMode, player.clip()));
 }
 
 constexpr RecordRow kRegionRecords[] = {

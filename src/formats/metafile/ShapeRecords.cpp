@@ -63,7 +63,8 @@ void polyline(Player& player, std::span<const PixelPoint> points) {
         return;
     }
     const RowSpans drawn = wideStroke(points, style.pen->width, 0, player.target().height() - 1);
-    player.target().fill(drawn, Brush::solid(style.pen->colour), style.drawMode, style.clip);
+    player.target().fill(drawn,
+                         ShapeStyle::filling(Brush::solid(style.pen->colour), style.drawMode, style.clip));
 }
 
 void fillPolygons(Player& player, const std::vector<PixelPoint>& points, std::span<const int> counts) {
@@ -98,47 +99,11 @@ void polyPolygon(Player& player, const Params& p) {
     fillPolygons(player, points, counts);
 }
 
-// A box with a 1-pixel solid pen, or none, is the commonest shape of a metafile, and its pixels are
-// known without a polygon's sorting and subtracting: those of the polygon through its corners. The
-// outline's segments, each without its end, go round the whole edge; the polygon's inside (left to
-// right - 1 by top to bottom - 1) less the outline leaves left + 1 to right - 1 by top + 1 to bottom - 1.
-// False, drawing nothing, for any other pen or a box without an inside.
-bool paintedAsThinBox(Surface& target, const RealBox& box, const ShapeStyle& style) {
-    if (style.pen && (style.pen->width != 1 || style.pen->dash != PenDash::Solid)) return false;
-    const auto left = std::int64_t(box.left), top = std::int64_t(box.top);
-    const auto right = std::int64_t(box.right), bottom = std::int64_t(box.bottom);
-    if (left >= right || top >= bottom) return false;
-    const std::int64_t first = std::max<std::int64_t>(top, 0);
-    const std::int64_t last = std::min<std::int64_t>(bottom, target.height() - 1);
-    if (style.pen) {
-        RowSpans outline(first, last);
-        outline.add(top, {left, right});
-        for (std::int64_t y = std::max(top + 1, first); y <= std::min(bottom - 1, last); ++y) {
-            outline.add(y, {left, left});
-            outline.add(y, {right, right});
-        }
-        outline.add(bottom, {left, right});
-        target.fill(outline, Brush::solid(style.pen->colour), style.drawMode, style.clip);
-    }
-    if (style.brush) {
-        const std::int64_t inset = style.pen ? 1 : 0;
-        RowSpans inside(first, last);
-        for (std::int64_t y = std::max(top + inset, first); y <= std::min(bottom - 1, last); ++y)
-            inside.add(y, {left + inset, right - 1});
-        target.fill(inside, *style.brush, style.drawMode, style.clip);
-    }
-    return true;
-}
-
 void rectangle(Player& player, const Params& p) {
     const std::optional<RealBox> box = shapeBox(player, p, 0);
     if (!box) return;
-    const ShapeStyle style = player.shapeStyle(true);
-    if (paintedAsThinBox(player.target(), *box, style)) return;
-    const std::vector<PixelPoint> corners = rounded(
-        {{box->left, box->top}, {box->right, box->top}, {box->right, box->bottom}, {box->left, box->bottom}});
-    const int count = 4;
-    player.target().polygons(corners, std::span(&count, 1), player.dc().fillRule, style);
+    player.target().rectangle({std::int64_t(box->left), std::int64_t(box->top)},
+                              {std::int64_t(box->right), std::int64_t(box->bottom)}, player.shapeStyle(true));
 }
 
 void roundRect(Player& player, const Params& p) {
@@ -179,7 +144,8 @@ void setPixel(Player& player, const Params& p) {
     const PixelPoint at = player.toPixel(p.signedWord(3), p.signedWord(2));
     RowSpans dot(at.y, at.y);
     dot.add(at.y, {at.x, at.x});
-    player.target().fill(dot, Brush::solid(player.colourOf(p.dword(0))), 13, player.clip());
+    player.target().fill(dot,
+                         ShapeStyle::filling(Brush::solid(player.colourOf(p.dword(0))), 13, player.clip()));
 }
 
 void floodFill(Player& player, const Params& p, bool extended) {
@@ -190,7 +156,7 @@ void floodFill(Player& player, const Params& p, bool extended) {
     const bool toBorder = !extended || p.word(0) == 0;
     const RowSpans area =
         floodArea(player.target(), seed.x, seed.y, player.colourOf(p.dword(at)), toBorder, player.clip());
-    player.target().fill(area, *brush, player.dc().drawMode, nullptr);
+    player.target().fill(area, ShapeStyle::filling(*brush, player.dc().drawMode));
 }
 
 constexpr RecordRow kShapeRecords[] = {

@@ -71,11 +71,12 @@ void draw(Player& player, const TextRecord& text) {
     GlyphPlacing placing = placeLine(std::move(characters), std::move(layout), dc.textAlign, origin, *object,
                                      metrics, player.target());
     if (text.options & kOpaque && text.box) {
-        player.target().fill(ClipRegion(*text.box), Brush::solid(dc.backgroundColour), 13, player.clip());
+        player.target().fill(ClipRegion(*text.box),
+                             ShapeStyle::filling(Brush::solid(dc.backgroundColour), 13, player.clip()));
     } else if (dc.opaqueBackground) {
         const QPolygonF corners = placeOf(placing).map(QPolygonF(cellOf(placing, metrics)));
-        player.target().fill(painter.polygon(corners, player.target()), Brush::solid(dc.backgroundColour), 13,
-                             player.clip());
+        player.target().fill(painter.polygon(corners, player.target()),
+                             ShapeStyle::filling(Brush::solid(dc.backgroundColour), 13, player.clip()));
     }
     const RealPoint next = positionAfter(placing, dc.textAlign, dc.position, perUnit);
     const RowSpans& glyphs = painter.glyphs(ready, std::move(placing), player.target());
@@ -87,7 +88,7 @@ void draw(Player& player, const TextRecord& text) {
         clipped.intersect(*text.box);
         clip = &clipped;
     }
-    player.target().fill(glyphs, Brush::solid(dc.textColour), dc.drawMode, clip);
+    player.target().fill(glyphs, ShapeStyle::filling(Brush::solid(dc.textColour), dc.drawMode, clip));
 
     if (atPosition && (dc.textAlign & kCentre) != kCentre) dc.position = next;
 }
