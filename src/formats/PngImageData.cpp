@@ -1,0 +1,91 @@
+#include "formats/PngImageData.h"
+
+#include <algorithm>
+#include <array>
+#include <new>
+
+#include "runtime/RuntimeError.h"
+
+namespace lumbra {
+namespace {
+
+[[noreturn]] void refuse() { raiseError(kInvalidPicture); }
+
+constexpr std::size_t kChunkHead = 8;  // length and type
+constexpr std::size_t kChunkTail = 4;  // check sum
+
+std::uint32_t bigEndian32(const std::uint8_t* bytes) {
+    return std::uint32_t(bytes[0]) << 24 | std::uint32_t(bytes[1]) << 16 | std::uint32_t(bytes[2]) << 8 |
+           std::uint32_t(bytes[3]);
+}
+
+}  // namespace
+
+PngImageData::PngImageData(std::span<const std::uint8_t> stream, std::size_t first,
+                           std::uint64_t longestChunk)
+    : stream_(stream), next_(first), longestChunk_(longestChunk) {
+    // The largest window whatever the stream claims, as libpng is told to inflate with (some encoders
+    // claim a smaller window than they use).
+    if (inflateInit2(&zlib_, MAX_WBITS) != Z_OK) throw std::bad_alloc();
+}
+
+PngImageData::~PngImageData() { inflateEnd(&zlib_); }
+
+bool PngImageData::nextChunk() {
+    if (stream_.size() - next_ < kChunkHead) return false;
+    const std::uint8_t* head = stream_.data() + next_;
+    if (!std::equal(head + 4, head + kChunkHead, "IDAT")) return false;
+    const std::uint32_t length = bigEndian32(head);
+    if (length > longestChunk_ || stream_.size() - next_ - kChunkHead - kChunkTail < length) refuse();
+    const std::uint8_t* data = head + kChunkHead;
+    const uLong sum = crc32(crc32(0, head + 4, 4), data, length);
+    if (sum != bigEndian32(data + length)) refuse();
+    zlib_.next_in = const_cast<std::uint8_t*>(data);  // zlib only reads its input
+    zlib_.avail_in = length;
+    next_ += kChunkHead + length + kChunkTail;
+    return true;
+}
+
+void PngImageData::feed() {
+    while (zlib_.avail_in == 0)
+        if (!nextChunk()) refuse();
+}
+
+void PngImageData::read(std::span<std::uint8_t> out) {
+    if (ended_) refuse();
+    zlib_.next_out = out.data();
+    zlib_.avail_out = uInt(out.size());
+    while (zlib_.avail_out > 0) {
+        feed();
+        const int result = inflate(&zlib_, Z_NO_FLUSH);
+        if (result == Z_STREAM_END) {
+            ended_ = true;
+            if (zlib_.avail_out > 0) refuse();
+        } else if (result != Z_OK) {
+            refuse();
+        }
+    }
+}
+
+std::size_t PngImageData::finish() {
+    // libpng inflates on into a small buffer for as long as it finds more data, and stops at the first
+    // call that gives none, at the stream's end or at damage; only running out of chunks meanwhile is
+    // refused.
+    std::array<std::uint8_t, 1024> scratch;
+    std::size_t extra = 0;
+    while (!ended_) {
+        feed();
+        zlib_.next_out = scratch.data();
+        zlib_.avail_out = uInt(scratch.size());
+        const int result = inflate(&zlib_, Z_NO_FLUSH);
+        extra += scratch.size() - zlib_.avail_out;
+        if (result != Z_OK || extra == 0) break;
+    }
+    ended_ = true;
+    // The run's other chunks are checked whole, as libpng checks each chunk it passes over.
+    while (nextChunk()) {
+    }
+    return next_;
+}
+
+}  // namespace lumbra

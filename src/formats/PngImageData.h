@@ -1,0 +1,42 @@
+#pragma once
+
+#include <zlib.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+namespace lumbra {
+
+// The image data of a PNG stream held in memory, the run of IDAT chunks from `first` (where the first one
+// starts, its length field) read as one zlib stream, by the rules libpng reads them by: a chunk longer
+// than `longestChunk`, cut short or with a wrong check sum, a damaged stream and data that end before the
+// picture are refused (481); data left once the picture is whole are read to the stream's end, whose
+// damage no longer matters.
+class PngImageData {
+public:
+    PngImageData(std::span<const std::uint8_t> stream, std::size_t first, std::uint64_t longestChunk);
+    ~PngImageData();
+    PngImageData(const PngImageData&) = delete;
+    PngImageData& operator=(const PngImageData&) = delete;
+
+    // Inflates the next out.size() bytes into `out`.
+    void read(std::span<std::uint8_t> out);
+    // Past the picture's last row: reads on as libpng does, checks the rest of the run, and answers where
+    // the chunks after the image data start.
+    std::size_t finish();
+
+private:
+    // Feeds the next chunk of the run to zlib; false when the next chunk is not image data.
+    bool nextChunk();
+    // Feeds chunks until zlib has bytes to inflate; refuses when the image data end first.
+    void feed();
+
+    std::span<const std::uint8_t> stream_;
+    std::size_t next_;  // where the chunk after the one being inflated starts
+    std::uint64_t longestChunk_;
+    z_stream zlib_{};
+    bool ended_ = false;
+};
+
+}  // namespace lumbra
