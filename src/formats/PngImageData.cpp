@@ -13,6 +13,8 @@ namespace {
 
 constexpr std::size_t kChunkHead = 8;  // length and type
 constexpr std::size_t kChunkTail = 4;  // check sum
+// Chunk lengths have 31 bits; libpng takes image data chunks of any such length.
+constexpr std::uint32_t kLongestChunk = 0x7FFF'FFFF;
 
 std::uint32_t bigEndian32(const std::uint8_t* bytes) {
     return std::uint32_t(bytes[0]) << 24 | std::uint32_t(bytes[1]) << 16 | std::uint32_t(bytes[2]) << 8 |
@@ -21,9 +23,8 @@ std::uint32_t bigEndian32(const std::uint8_t* bytes) {
 
 }  // namespace
 
-PngImageData::PngImageData(std::span<const std::uint8_t> stream, std::size_t first,
-                           std::uint64_t longestChunk)
-    : stream_(stream), next_(first), longestChunk_(longestChunk) {
+PngImageData::PngImageData(std::span<const std::uint8_t> stream, std::size_t first)
+    : stream_(stream), next_(first) {
     // The largest window whatever the stream claims, as libpng is told to inflate with (some encoders
     // claim a smaller window than they use).
     if (inflateInit2(&zlib_, MAX_WBITS) != Z_OK) throw std::bad_alloc();
@@ -36,7 +37,7 @@ bool PngImageData::nextChunk() {
     const std::uint8_t* head = stream_.data() + next_;
     if (!std::equal(head + 4, head + kChunkHead, "IDAT")) return false;
     const std::uint32_t length = bigEndian32(head);
-    if (length > longestChunk_ || stream_.size() - next_ - kChunkHead - kChunkTail < length) refuse();
+    if (length > kLongestChunk || stream_.size() - next_ - kChunkHead - kChunkTail < length) refuse();
     const std::uint8_t* data = head + kChunkHead;
     const uLong sum = crc32(crc32(0, head + 4, 4), data, length);
     if (sum != bigEndian32(data + length)) refuse();
@@ -52,7 +53,6 @@ void PngImageData::feed() {
 }
 
 void PngImageData::read(std::span<std::uint8_t> out) {
-    if (ended_) refuse();
     zlib_.next_out = out.data();
     zlib_.avail_out = uInt(out.size());
     while (zlib_.avail_out > 0) {

@@ -9,13 +9,13 @@
 namespace lumbra {
 
 // The image data of a PNG stream held in memory, the run of IDAT chunks from `first` (where the first one
-// starts, its length field) read as one zlib stream, by the rules libpng reads them by: a chunk longer
-// than `longestChunk`, cut short or with a wrong check sum, a damaged stream and data that end before the
-// picture are refused (481); data left once the picture is whole are read to the stream's end, whose
-// damage no longer matters.
+// starts, its length field) read as one zlib stream, by the rules libpng reads them by: a chunk cut short,
+// with a wrong check sum or a length past 31 bits, a damaged stream and data that end before the picture
+// are refused (481); data left once the picture is whole are read to the stream's end, whose damage no
+// longer matters.
 class PngImageData {
 public:
-    PngImageData(std::span<const std::uint8_t> stream, std::size_t first, std::uint64_t longestChunk);
+    PngImageData(std::span<const std::uint8_t> stream, std::size_t first);
     ~PngImageData();
     PngImageData(const PngImageData&) = delete;
     PngImageData& operator=(const PngImageData&) = delete;
@@ -34,7 +34,6 @@ private:
 
     std::span<const std::uint8_t> stream_;
     std::size_t next_;  // where the chunk after the one being inflated starts
-    std::uint64_t longestChunk_;
     z_stream zlib_{};
     bool ended_ = false;
 };

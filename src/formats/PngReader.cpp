@@ -225,17 +225,6 @@ constexpr png_alloc_size_t kLargestChunk = 8'000'000;
 
 // ---- 16 bits a sample ----------------------------------------------------------------------------------
 
-// The longest image data chunk that libpng takes in a picture of 16-bit samples, not interlaced: its
-// largest chunk, or the picture's data with zlib's overhead if that is more.
-std::uint64_t longestImageDataChunk(png_structp png, png_infop info) {
-    constexpr std::uint64_t kLongestChunk = 0x7FFF'FFFF;  // lengths of 31 bits
-    const std::uint64_t rowBytes =
-        std::uint64_t(png_get_image_width(png, info)) * png_get_channels(png, info) * 2 + 1;
-    std::uint64_t data = png_get_image_height(png, info) * rowBytes;
-    data += 6 + 5 * (data / std::min<std::uint64_t>(rowBytes, 32566) + 1);
-    return std::max<std::uint64_t>(kLargestChunk, std::min(data, kLongestChunk));
-}
-
 // libpng unfilters 6- and 8-byte pixels a byte at a time and converts 16-bit samples in several passes,
 // twice the time of an 8-bit picture of the same size; the rows of a picture that is not interlaced are
 // read here instead (see PngSixteenBitRows.h), to the same pixels, and libpng reads the chunks around them.
@@ -254,7 +243,7 @@ DecodedPng decodeSixteenBits(const ReadStruct& read, Source& source, std::span<c
         Surface::unfilled(int(png_get_image_width(png, info)), int(png_get_image_height(png, info)));
     {
         // libpng has read the first image data chunk's length and type.
-        PngImageData data(stream, source.at - 8, longestImageDataChunk(png, info));
+        PngImageData data(stream, source.at - 8);
         readSixteenBitRows(data, layout, pixels);
         source.at = data.finish();
     }
