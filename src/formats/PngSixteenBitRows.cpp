@@ -1,7 +1,8 @@
 #include "formats/PngSixteenBitRows.h"
 
-#include <algorithm>
+#include <array>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "formats/PngUnfilter.h"
@@ -30,24 +31,24 @@ void scaleSamples(const std::uint8_t* samples, std::uint8_t* out, std::size_t co
 std::uint32_t grey(std::uint32_t level) { return level * 0x010101u; }
 
 // The 8-bit samples of a row, one pixel after the other, as 0xAARRGGBB.
-void makePixels(const std::uint8_t* s, std::uint32_t* out, std::size_t width, int channels) {
+void makePixels(const std::uint8_t* eight, std::uint32_t* out, std::size_t width, int channels) {
     switch (channels) {
         case 1:
-            for (std::size_t x = 0; x < width; ++x) out[x] = 0xFF000000u | grey(s[x]);
+            for (std::size_t x = 0; x < width; ++x) out[x] = 0xFF000000u | grey(eight[x]);
             break;
         case 2:
             for (std::size_t x = 0; x < width; ++x)
-                out[x] = std::uint32_t(s[2 * x + 1]) << 24 | grey(s[2 * x]);
+                out[x] = std::uint32_t(eight[2 * x + 1]) << 24 | grey(eight[2 * x]);
             break;
         case 3:
             for (std::size_t x = 0; x < width; ++x)
-                out[x] = 0xFF000000u | std::uint32_t(s[3 * x]) << 16 | std::uint32_t(s[3 * x + 1]) << 8 |
-                         s[3 * x + 2];
+                out[x] = 0xFF000000u | std::uint32_t(eight[3 * x]) << 16 |
+                         std::uint32_t(eight[3 * x + 1]) << 8 | eight[3 * x + 2];
             break;
         default:
             for (std::size_t x = 0; x < width; ++x)
-                out[x] = std::uint32_t(s[4 * x + 3]) << 24 | std::uint32_t(s[4 * x]) << 16 |
-                         std::uint32_t(s[4 * x + 1]) << 8 | s[4 * x + 2];
+                out[x] = std::uint32_t(eight[4 * x + 3]) << 24 | std::uint32_t(eight[4 * x]) << 16 |
+                         std::uint32_t(eight[4 * x + 1]) << 8 | eight[4 * x + 2];
             break;
     }
 }
