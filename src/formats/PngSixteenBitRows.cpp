@@ -13,18 +13,28 @@ namespace {
 
 using Samples = std::uint16_t __attribute__((vector_size(16)));
 using Wide = std::uint32_t __attribute__((vector_size(32)));
-using Bytes = std::uint8_t __attribute__((vector_size(8)));
+using SixteenBytes = std::uint8_t __attribute__((vector_size(16)));
 
-// Eight samples at a time, big-endian in the row, to 8 bits each, rounded to the nearest as
-// png_set_scale_16 rounds. `count` is rounded up to eight: both rows have the unfilter slack.
+// Eight samples, big-endian in the row, to 8 bits each in their low bytes, rounded to the nearest as
+// png_set_scale_16 rounds: (v * 255 + 32895) >> 16 is the high half of v * 255, plus one when its low
+// half is 32641 or more.
+Samples scaled(const std::uint8_t* samples) {
+    Samples value;
+    std::memcpy(&value, samples, sizeof value);
+    value = value >> 8 | value << 8;
+    const Samples high = __builtin_convertvector((__builtin_convertvector(value, Wide) * 255) >> 16, Samples);
+    return high - Samples(value * 255 >= 32641);
+}
+
+// Sixteen samples at a time; `count` is rounded up to sixteen, into the rows' unfilter slack and the
+// output's own.
 void scaleSamples(const std::uint8_t* samples, std::uint8_t* out, std::size_t count) {
-    for (std::size_t i = 0; i < count; i += 8) {
-        Samples value;
-        std::memcpy(&value, samples + 2 * i, sizeof value);
-        value = value >> 8 | value << 8;
-        const Wide wide = __builtin_convertvector(value, Wide);
-        const Bytes scaled = __builtin_convertvector(((wide << 8) - wide + 32895) >> 16, Bytes);
-        std::memcpy(out + i, &scaled, sizeof scaled);
+    for (std::size_t i = 0; i < count; i += 16) {
+        const SixteenBytes low = SixteenBytes(scaled(samples + 2 * i)),
+                           high = SixteenBytes(scaled(samples + 2 * i + 16));
+        const SixteenBytes bytes =
+            __builtin_shufflevector(low, high, 0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30);
+        std::memcpy(out + i, &bytes, sizeof bytes);
     }
 }
 
@@ -75,7 +85,7 @@ void readSixteenBitRows(PngImageData& data, const SixteenBitLayout& layout, Surf
     // Rows are unfiltered two at a time (see unfilterPngRows) under the last row of the pair before; each
     // buffer holds a filter byte, the row and the slack. The first is zeros, the row above the picture.
     const std::size_t stride = 1 + bytes + kPngUnfilterSlack;
-    std::vector<std::uint8_t> rows(3 * stride), scaled(sampleCount + 8);
+    std::vector<std::uint8_t> rows(3 * stride), eight(sampleCount + 16);
     std::uint8_t *above = rows.data(), *first = above + stride, *second = first + stride;
     const int height = pixels.height();
     for (int y = 0; y < height; y += 2) {
@@ -87,8 +97,8 @@ void readSixteenBitRows(PngImageData& data, const SixteenBitLayout& layout, Surf
         for (int row = 0; row < (pair ? 2 : 1); ++row) {
             const std::uint8_t* samples = (row == 0 ? first : second) + 1;
             std::uint32_t* out = pixels.bits() + std::size_t(y + row) * width;
-            scaleSamples(samples, scaled.data(), sampleCount);
-            makePixels(scaled.data(), out, width, layout.channels);
+            scaleSamples(samples, eight.data(), sampleCount);
+            makePixels(eight.data(), out, width, layout.channels);
             if (layout.transparent) clearTransparent(samples, out, width, layout);
         }
         std::swap(above, second);  // the pair's last row is above the next pair

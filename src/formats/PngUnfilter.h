@@ -6,8 +6,9 @@
 namespace lumbra {
 
 // Bytes that each row handed to unfilterPngRows must have after its end: pixels are read eight bytes at a
-// time, and the Up filter reads and writes sixteen at a time into this slack.
-inline constexpr std::size_t kPngUnfilterSlack = 16;
+// time, and the Up filter reads and writes sixteen at a time into this slack. (The sample scaling of
+// PngSixteenBitRows reads 32 bytes at a time, 30 at most past the row.)
+inline constexpr std::size_t kPngUnfilterSlack = 32;
 
 // Undoes the PNG filters of one scan line, or of two that follow each other, in place, for pixels of 2, 4,
 // 6 or 8 bytes (the 16-bit kinds: grey, grey and alpha, RGB, RGBA). Each row is its filter byte, then
