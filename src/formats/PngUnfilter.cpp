@@ -2,26 +2,43 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "formats/PngRowFilter.h"
 
 namespace lumbra {
 namespace {
 
 // One pixel's bytes, each in a 16-bit lane so that sums and differences of three bytes cannot overflow.
-// GCC's vector types become SSE2 here (NEON on ARM) without intrinsics.
+// GCC's vector types become SSE2 here (NEON on ARM); only loading and storing, which GCC's generic
+// conversions make a dozen instructions of, are SSE2's own where it is there.
 using Lanes = std::int16_t __attribute__((vector_size(16)));
-using EightBytes = std::uint8_t __attribute__((vector_size(8)));
 
 Lanes load(const std::uint8_t* at) {
+#if defined(__SSE2__)
+    return Lanes(
+        _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(at)), _mm_setzero_si128()));
+#else
+    using EightBytes = std::uint8_t __attribute__((vector_size(8)));
     EightBytes bytes;
     std::memcpy(&bytes, at, sizeof bytes);
     return __builtin_convertvector(bytes, Lanes);
+#endif
 }
 
-// Only the pixel's own bytes: the bytes after it are the next pixel's, still filtered.
+// Only the pixel's own bytes: the bytes after it are the next pixel's, still filtered. The lanes hold
+// bytes already.
 template <int kPixelBytes>
 void store(std::uint8_t* at, Lanes pixel) {
+#if defined(__SSE2__)
+    const std::uint64_t bytes =
+        std::uint64_t(_mm_cvtsi128_si64(_mm_packus_epi16(__m128i(pixel), __m128i(pixel))));
+#else
+    using EightBytes = std::uint8_t __attribute__((vector_size(8)));
     const EightBytes bytes = __builtin_convertvector(pixel, EightBytes);
+#endif
     std::memcpy(at, &bytes, kPixelBytes);
 }
 
@@ -64,7 +81,7 @@ void unfilterAverage(std::uint8_t* row, const std::uint8_t* above, std::size_t b
 Lanes paeth(Lanes filtered, Lanes a, Lanes b, Lanes c) {
     const Lanes towardA = b - c, towardB = a - c;  // p - a and p - b
     const Lanes pa = magnitude(towardA), pb = magnitude(towardB), pc = magnitude(towardA + towardB);
-    const Lanes predicted = ((pa <= pb) & (pa <= pc)) ? a : (pb <= pc ? b : c);
+    const Lanes predicted = ((pa > pb) | (pa > pc)) ? (pb > pc ? c : b) : a;
     return (filtered + predicted) & 0xFF;
 }
 
