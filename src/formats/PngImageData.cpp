@@ -4,6 +4,7 @@
 #include <array>
 #include <new>
 
+#include "formats/Adler32.h"
 #include "runtime/RuntimeError.h"
 
 namespace lumbra {
@@ -25,9 +26,9 @@ std::uint32_t bigEndian32(const std::uint8_t* bytes) {
 
 PngImageData::PngImageData(std::span<const std::uint8_t> stream, std::size_t first)
     : stream_(stream), next_(first) {
-    // The largest window whatever the stream claims, as libpng is told to inflate with (some encoders
-    // claim a smaller window than they use).
-    if (inflateInit2(&zlib_, MAX_WBITS) != Z_OK) throw std::bad_alloc();
+    // Raw deflate data, in the largest window whatever the stream claims, as libpng is told to inflate
+    // with (some encoders claim a smaller window than they use).
+    if (inflateInit2(&zlib_, -MAX_WBITS) != Z_OK) throw std::bad_alloc();
 }
 
 PngImageData::~PngImageData() { inflateEnd(&zlib_); }
@@ -52,12 +53,39 @@ void PngImageData::feed() {
         if (!nextChunk()) refuse();
 }
 
+bool PngImageData::take(std::uint8_t& byte) {
+    if (zlib_.avail_in == 0) return false;
+    byte = *zlib_.next_in++;
+    --zlib_.avail_in;
+    return true;
+}
+
+int PngImageData::inflateStep() {
+    while (headerBytes_ < 2 && take(header_[headerBytes_])) ++headerBytes_;
+    if (headerBytes_ < 2) return Z_OK;
+    // zlib's checks of the header: its check bits, deflate, a window of at most 32 KiB, no dictionary.
+    const int cmf = header_[0], flags = header_[1];
+    if ((cmf * 256 + flags) % 31 != 0 || (cmf & 0x0F) != Z_DEFLATED || cmf >> 4 > 7) return Z_DATA_ERROR;
+    if ((flags & 0x20) != 0) return Z_NEED_DICT;
+    if (!deflated_) {
+        if (zlib_.avail_in == 0) return Z_OK;  // the header took the last bytes fed
+        std::uint8_t* const start = zlib_.next_out;
+        const int result = inflate(&zlib_, Z_NO_FLUSH);
+        sum_ = adler32Of(sum_, start, std::size_t(zlib_.next_out - start));
+        if (result != Z_STREAM_END) return result;
+        deflated_ = true;
+    }
+    for (std::uint8_t byte = 0; checkBytes_ < 4 && take(byte); ++checkBytes_) check_ = check_ << 8 | byte;
+    if (checkBytes_ < 4) return Z_OK;
+    return check_ == sum_ ? Z_STREAM_END : Z_DATA_ERROR;
+}
+
 void PngImageData::read(std::span<std::uint8_t> out) {
     zlib_.next_out = out.data();
     zlib_.avail_out = uInt(out.size());
     while (zlib_.avail_out > 0) {
         feed();
-        const int result = inflate(&zlib_, Z_NO_FLUSH);
+        const int result = inflateStep();
         if (result == Z_STREAM_END) {
             ended_ = true;
             if (zlib_.avail_out > 0) refuse();
@@ -77,7 +105,7 @@ std::size_t PngImageData::finish() {
         feed();
         zlib_.next_out = scratch.data();
         zlib_.avail_out = uInt(scratch.size());
-        const int result = inflate(&zlib_, Z_NO_FLUSH);
+        const int result = inflateStep();
         extra += scratch.size() - zlib_.avail_out;
         if (result != Z_OK || extra == 0) break;
     }

@@ -205,7 +205,7 @@ const ImageData kImageData[] = {
     {"in one chunk", [](const PngPicture& p) { return fileWith(p, {compressed(p)}); }, false},
     {"split over chunks, some empty",
      [](const PngPicture& p) {
-         return fileWith(p, inPieces(compressed(p), {0, 1, 5, 0, 17}));
+         return fileWith(p, inPieces(compressed(p), {0, 1, 1, 5, 0, 17}));
      },
      false},
     {"cut in half",
@@ -262,6 +262,49 @@ const ImageData kImageData[] = {
      true},
     {"every row but no stream's end",
      [](const PngPicture& p) { return fileWith(p, {unfinished(pngRawData(p))}); }, true},
+    {"the stream's check sum wrong, in the chunk of its last rows",
+     [](const PngPicture& p) {
+         PngByteVector data = compressed(p);
+         data.back() ^= 1;
+         return fileWith(p, {data});
+     },
+     true},
+    // Past the picture's last row libpng only warns of a damaged stream.
+    {"the stream's check sum wrong, in a chunk of its own",
+     [](const PngPicture& p) {
+         PngByteVector data = compressed(p);
+         data.back() ^= 1;
+         return fileWith(p, inPieces(data, {data.size() - 4}));
+     },
+     false},
+    {"the stream's check sum split between two chunks",
+     [](const PngPicture& p) {
+         const PngByteVector data = compressed(p);
+         return fileWith(p, inPieces(data, {data.size() - 2}));
+     },
+     false},
+    {"the stream's check sum cut short",
+     [](const PngPicture& p) {
+         PngByteVector data = compressed(p);
+         data.resize(data.size() - 2);
+         return fileWith(p, {data});
+     },
+     true},
+    {"a zlib header with wrong check bits",
+     [](const PngPicture& p) {
+         PngByteVector data = compressed(p);
+         data[1] ^= 1;
+         return fileWith(p, {data});
+     },
+     true},
+    {"a zlib header asking for a preset dictionary",
+     [](const PngPicture& p) {
+         PngByteVector data = compressed(p);
+         data[1] = std::uint8_t((data[1] & 0xC0) | 0x20);  // the level kept, the check bits made anew
+         data[1] = std::uint8_t(data[1] + (31 - (data[0] * 256 + data[1]) % 31) % 31);
+         return fileWith(p, {data});
+     },
+     true},
     // libpng inflates on after the picture only while that gives bytes.
     {"every row, then an empty block in a chunk of its own, but no stream's end",
      [](const PngPicture& p) {
