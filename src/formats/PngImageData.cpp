@@ -42,15 +42,24 @@ bool PngImageData::nextChunk() {
     const std::uint8_t* data = head + kChunkHead;
     const uLong sum = crc32(crc32(0, head + 4, 4), data, length);
     if (sum != bigEndian32(data + length)) refuse();
-    zlib_.next_in = const_cast<std::uint8_t*>(data);  // zlib only reads its input
-    zlib_.avail_in = length;
+    chunk_ = data;
+    chunkLeft_ = length;
     next_ += kChunkHead + length + kChunkTail;
     return true;
 }
 
+// libpng hands zlib a chunk 8 KiB at a time, and what zlib finds past the picture's last row (a wrong
+// check sum, damage) refuses the picture only when it lies in the piece zlib has: the same pieces here.
 void PngImageData::feed() {
-    while (zlib_.avail_in == 0)
-        if (!nextChunk()) refuse();
+    constexpr std::size_t kPiece = 8192;
+    while (zlib_.avail_in == 0) {
+        if (chunkLeft_ == 0 && !nextChunk()) refuse();
+        const std::size_t piece = std::min(chunkLeft_, kPiece);
+        zlib_.next_in = const_cast<std::uint8_t*>(chunk_);  // zlib only reads its input
+        zlib_.avail_in = uInt(piece);
+        chunk_ += piece;
+        chunkLeft_ -= piece;
+    }
 }
 
 bool PngImageData::take(std::uint8_t& byte) {

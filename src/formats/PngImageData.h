@@ -28,9 +28,10 @@ public:
     std::size_t finish();
 
 private:
-    // Feeds the next chunk of the run to zlib; false when the next chunk is not image data.
+    // Takes the next chunk of the run; false when the next chunk is not image data.
     bool nextChunk();
-    // Feeds chunks until zlib has bytes to inflate; refuses when the image data end first.
+    // Feeds zlib the next piece of the chunks, as libpng does (see feed), taking chunks until there is
+    // one; refuses when the image data end first.
     void feed();
     // What zlib's inflate of the whole zlib stream would answer to one call over the bytes it has: the
     // header's two bytes, the deflate data, then the check sum's four (big-endian).
@@ -39,7 +40,9 @@ private:
     bool take(std::uint8_t& byte);
 
     std::span<const std::uint8_t> stream_;
-    std::size_t next_;  // where the chunk after the one being inflated starts
+    std::size_t next_;                     // where the chunk after the one being inflated starts
+    const std::uint8_t* chunk_ = nullptr;  // the chunk's data not yet fed
+    std::size_t chunkLeft_ = 0;
     z_stream zlib_{};
     bool ended_ = false;
     int headerBytes_ = 0;

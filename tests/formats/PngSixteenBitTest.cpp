@@ -183,6 +183,16 @@ PngByteVector unfinished(const PngByteVector& raw) {
     return packed;
 }
 
+// The scan lines deflated, then empty stored blocks in `emptyBytes` bytes, then the last block and a
+// wrong check sum.
+PngByteVector wrongCheckSumAfterEmptyBlocks(const PngByteVector& raw, std::size_t emptyBytes) {
+    PngByteVector data = unfinished(raw);
+    for (std::size_t i = 0; i < emptyBytes / 5; ++i) data.insert(data.end(), {0, 0, 0, 0xFF, 0xFF});
+    data.insert(data.end(), {0x03, 0x00});  // an empty fixed block, the last
+    appendBigEndian32(data, std::uint32_t(adler32(1, raw.data(), uInt(raw.size()))) ^ 1);
+    return data;
+}
+
 // A zlib header claiming a window of 512 bytes (its check bits made good again), over data that reach
 // further back.
 PngByteVector claimingASmallWindow(PngByteVector data) {
@@ -276,6 +286,14 @@ const ImageData kImageData[] = {
          data.back() ^= 1;
          return fileWith(p, inPieces(data, {data.size() - 4}));
      },
+     false},
+    // libpng hands zlib 8 KiB of a chunk at a time; zlib reads on past the last row through blocks that
+    // make no bytes as far as it has data.
+    {"the stream's check sum wrong, in the 8 KiB of its last rows",
+     [](const PngPicture& p) { return fileWith(p, {wrongCheckSumAfterEmptyBlocks(pngRawData(p), 1000)}); },
+     true},
+    {"the stream's check sum wrong, 8 KiB past its last rows in their chunk",
+     [](const PngPicture& p) { return fileWith(p, {wrongCheckSumAfterEmptyBlocks(pngRawData(p), 9000)}); },
      false},
     {"the stream's check sum split between two chunks",
      [](const PngPicture& p) {
