@@ -11,6 +11,8 @@
 
 #include "formats/FormatError.h"
 #include "formats/PngChunks.h"
+#include "formats/PngImageData.h"
+#include "formats/PngSixteenBitRows.h"
 #include "formats/SizeGuard.h"
 
 namespace lumbra {
@@ -127,6 +129,19 @@ bool readRows(png_structp png, png_infop end, png_bytepp rows, Source* source) {
     return true;
 }
 
+// The chunks after image data that Lumbra inflated itself, read on from where those data end. Told that
+// image data are a chunk it does not know, libpng does not look for the rest of the data it never began
+// to inflate. (Image data after another chunk, which it would skip, it then keeps as an unknown chunk, or
+// refuses beyond its largest chunk.)
+bool readEndAfterOwnImageData(png_structp png, png_infop end, Source* source) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    static constexpr png_byte kImageData[] = {'I', 'D', 'A', 'T', '\0'};
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_ALWAYS, kImageData, 1);
+    source->readingEnd = true;
+    png_read_end(png, end);
+    return true;
+}
+
 // ---- Colour tables -------------------------------------------------------------------------------------
 
 struct ColourTable {
@@ -222,6 +237,35 @@ void guardInflatedBytes(png_structp png, png_infop info, std::span<const std::ui
 constexpr png_uint_32 kMostAncillaryChunks = 1000;
 constexpr png_alloc_size_t kLargestChunk = 8'000'000;
 
+// ---- 16 bits a sample ----------------------------------------------------------------------------------
+
+// libpng unfilters 6- and 8-byte pixels a byte at a time and converts 16-bit samples in several passes,
+// twice the time of an 8-bit picture of the same size; the rows of a picture that is not interlaced are
+// read here instead (see PngSixteenBitRows.h), to the same pixels, and libpng reads the chunks around them.
+DecodedPng decodeSixteenBits(const ReadStruct& read, Source& source, std::span<const std::uint8_t> stream) {
+    png_structp png = read.png();
+    png_infop info = read.info();
+    const png_byte type = png_get_color_type(png, info);
+    SixteenBitLayout layout{png_get_channels(png, info), std::nullopt};
+    png_color_16p colour = nullptr;
+    if (png_get_tRNS(png, info, nullptr, nullptr, &colour) != 0 && colour != nullptr &&
+        (type & PNG_COLOR_MASK_ALPHA) == 0)
+        layout.transparent = type == PNG_COLOR_TYPE_GRAY
+                                 ? std::array<std::uint16_t, 3>{colour->gray, 0, 0}
+                                 : std::array<std::uint16_t, 3>{colour->red, colour->green, colour->blue};
+    Surface pixels =
+        Surface::unfilled(int(png_get_image_width(png, info)), int(png_get_image_height(png, info)));
+    {
+        // libpng has read the first image data chunk's length and type.
+        PngImageData data(stream, source.at - 8);
+        readSixteenBitRows(data, layout, pixels);
+        source.at = data.finish();
+    }
+    if (!readEndAfterOwnImageData(png, read.end(), &source))
+        refuseAfterLibpng("fragmentos PNG tras la imagen ilegibles", source);
+    return {std::move(pixels), (type & PNG_COLOR_MASK_ALPHA) == 0 && !layout.transparent};
+}
+
 }  // namespace
 
 DecodedPng decodePng(std::span<const std::uint8_t> stream) {
@@ -242,6 +286,8 @@ DecodedPng decodePng(std::span<const std::uint8_t> stream) {
     guardPictureSize(width, height);
     guardInflatedBytes(png, read.info(), stream);
     const int depth = png_get_bit_depth(png, read.info());
+    if (depth == 16 && png_get_interlace_type(png, read.info()) == PNG_INTERLACE_NONE)
+        return decodeSixteenBits(read, source, stream);
     const png_byte type = png_get_color_type(png, read.info());
     const bool indexed = type == PNG_COLOR_TYPE_PALETTE || (type == PNG_COLOR_TYPE_GRAY && depth <= 8);
     ColourTable table;

@@ -1,13 +1,15 @@
 #pragma once
 
-// A small PNG writer for tests: every colour type and depth, a palette and tRNS chunk, any extra chunk,
-// Adam7 interlacing, and the pieces to spoil a file with (a chunk, its check sum).
+// A small PNG writer for tests: every colour type and depth, the five row filters, a palette and tRNS
+// chunk, any extra chunk, Adam7 interlacing, and the pieces to spoil a file with (a chunk, its check sum).
 
 #include <zlib.h>
 
 #include <QByteArray>
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -64,15 +66,44 @@ struct PngPicture {
     std::vector<std::array<std::uint8_t, 3>> palette{};
     PngByteVector transparency{};                                 // the tRNS chunk's data, none when empty
     std::vector<std::pair<std::string, PngByteVector>> before{};  // chunks between header and palette
+    std::vector<std::uint8_t> filters{};  // the filter type of each scan line of a pass in turn; none: 0
 };
 
-// The filtered scan lines (filter 0) of the pixels at columns x0, x0 + dx, ... of rows y0, y0 + dy, ...
+// The Paeth predictor as the PNG format defines it: of a (left), b (above), c (above left), the one nearest
+// to a + b - c, a first, then b, on ties.
+inline std::uint8_t pngPaeth(int a, int b, int c) {
+    const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+    if (pa <= pb && pa <= pc) return std::uint8_t(a);
+    return std::uint8_t(pb <= pc ? b : c);
+}
+
+// Filters one scan line's bytes by type against the line above (zeros above a pass's first line); bytes
+// to the left of the first pixel count as zero. `pixelBytes` is the bytes of a pixel, at least one.
+inline PngByteVector pngFiltered(std::uint8_t type, const PngByteVector& line, const PngByteVector& above,
+                                 std::size_t pixelBytes) {
+    PngByteVector filtered{type};
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const int a = i >= pixelBytes ? line[i - pixelBytes] : 0, b = above[i];
+        const int c = i >= pixelBytes ? above[i - pixelBytes] : 0;
+        const int predicted = type == 1   ? a
+                              : type == 2 ? b
+                              : type == 3 ? (a + b) / 2
+                              : type == 4 ? pngPaeth(a, b, c)
+                                          : 0;
+        filtered.push_back(std::uint8_t(line[i] - predicted));
+    }
+    return filtered;
+}
+
+// The filtered scan lines of the pixels at columns x0, x0 + dx, ... of rows y0, y0 + dy, ...
 inline PngByteVector pngScanLines(const PngPicture& picture, std::uint32_t x0, std::uint32_t y0,
                                   std::uint32_t dx, std::uint32_t dy) {
-    PngByteVector lines;
+    PngByteVector lines, above;
     const int channels = pngChannels(picture.type);
-    for (std::uint32_t y = y0; y < picture.height; y += dy) {
-        lines.push_back(0);
+    const std::size_t pixelBytes = std::max<std::size_t>(1, std::size_t(channels * picture.depth / 8));
+    std::size_t count = 0;
+    for (std::uint32_t y = y0; y < picture.height; y += dy, ++count) {
+        PngByteVector line;
         std::uint32_t bits = 0, pending = 0;
         for (std::uint32_t x = x0; x < picture.width; x += dx) {
             for (int c = 0; c < channels; ++c) {
@@ -80,21 +111,27 @@ inline PngByteVector pngScanLines(const PngPicture& picture, std::uint32_t x0, s
                     picture.samples[(std::size_t(y) * picture.width + x) * std::size_t(channels) +
                                     std::size_t(c)];
                 if (picture.depth == 16) {
-                    lines.push_back(std::uint8_t(sample >> 8));
-                    lines.push_back(std::uint8_t(sample));
+                    line.push_back(std::uint8_t(sample >> 8));
+                    line.push_back(std::uint8_t(sample));
                 } else if (picture.depth == 8) {
-                    lines.push_back(std::uint8_t(sample));
+                    line.push_back(std::uint8_t(sample));
                 } else {
                     pending = pending << picture.depth | sample;
                     bits += std::uint32_t(picture.depth);
                     if (bits == 8) {
-                        lines.push_back(std::uint8_t(pending));
+                        line.push_back(std::uint8_t(pending));
                         bits = pending = 0;
                     }
                 }
             }
         }
-        if (bits > 0) lines.push_back(std::uint8_t(pending << (8 - bits)));
+        if (bits > 0) line.push_back(std::uint8_t(pending << (8 - bits)));
+        above.resize(line.size());
+        const std::uint8_t type =
+            picture.filters.empty() ? 0 : picture.filters[count % picture.filters.size()];
+        const PngByteVector filtered = pngFiltered(type, line, above, pixelBytes);
+        lines.insert(lines.end(), filtered.begin(), filtered.end());
+        above = line;
     }
     return lines;
 }
