@@ -65,13 +65,12 @@ std::optional<QMargins> frameExtents(const QWidget& window) {
                     scaled(native->bottom()));
 }
 
-bool frameKnownBeforeMapping(QWidget& window) {
+bool askForFrameExtents(QWidget& window) {
     xcb_connection_t* connection = x11Connection();
     if (connection == nullptr) return false;
     const auto id = xcb_window_t(window.winId());  // made now if it was not yet, and not mapped
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
     const xcb_atom_t request = atomNamed(connection, "_NET_REQUEST_FRAME_EXTENTS");
-    const xcb_atom_t extents = atomNamed(connection, "_NET_FRAME_EXTENTS");
     if (!supportedByTheWindowManager(connection, root, request)) return false;
     xcb_client_message_event_t message{};
     message.response_type = XCB_CLIENT_MESSAGE;
@@ -82,6 +81,17 @@ bool frameKnownBeforeMapping(QWidget& window) {
                    XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                    reinterpret_cast<const char*>(&message));
     xcb_flush(connection);
+    return true;
+}
+
+bool frameKnownBeforeMapping(QWidget& window) {
+    xcb_connection_t* connection = x11Connection();
+    if (connection == nullptr) return false;
+    const auto id = xcb_window_t(window.winId());
+    const xcb_atom_t extents = atomNamed(connection, "_NET_FRAME_EXTENTS");
+    // Asked early, the window manager has often answered already.
+    if (extentsOf(connection, id, extents)) return true;
+    if (!askForFrameExtents(window)) return false;
     for (int tries = 0; tries < kAnswerTries; ++tries) {
         if (extentsOf(connection, id, extents)) return true;
         QThread::usleep(kMicrosecondsBetweenTries);

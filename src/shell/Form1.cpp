@@ -15,6 +15,7 @@
 #include "pictures/WindowPrint.h"
 #include "runtime/BusyCursor.h"
 #include "runtime/Conversions.h"
+#include "runtime/FrameExtents.h"
 #include "runtime/MessageBoxCodes.h"
 #include "runtime/Twips.h"
 #include "runtime/WindowFrame.h"
@@ -59,6 +60,9 @@ Form1::Form1(Platform& platform, AppTitle& app)
     // A fixed border: the window cannot be resized or maximised.
     setFixedSize(sizeHint());
     app_.showOn(*this);
+    // The first placement waits for the window manager to tell the frame: asked now, with the window's size
+    // and hints final, it answers while the window is loaded and shown, not while the first showing waits.
+    askForFrameExtents(*this);
 }
 
 Form1::~Form1() = default;
