@@ -126,6 +126,21 @@ TEST_F(OpenFromOutside, AReadingUnderWayGivesWhatAReadInPlaceGives) {
     }
 }
 
+// A reading that has ended by the time the window asks for it keeps nobody waiting: the busy cursor goes
+// at once, before the window would take it on, and the picture is still there to take.
+TEST_F(OpenFromOutside, AReadingEndedBeforeTheWindowAsksLeavesNoBusyCursor) {
+    PictureReading reading(photo, QSize(16, 16));
+    bool ended = false;
+    reading.whenDone([&] { ended = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ended; }, kPatienceMs));
+    bool ready = false;
+    reading.whenDone([&] { ready = true; });
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the busy cursor stayed over an ended reading";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ready; }, kPatienceMs));
+    const Picture picture = reading.take();
+    EXPECT_EQ(QSize(picture.width(), picture.height()), QSize(40, 30));
+}
+
 // A photo's top left corner shows on the canvas before the whole photo is read, as the photo's own pixels
 // where the photo will stand once it has opened, and gives way to the photo without a jump; the image
 // never holds it.
