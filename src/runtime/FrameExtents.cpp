@@ -2,6 +2,7 @@
 
 #include <xcb/xcb.h>
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QThread>
 #include <QWindow>
@@ -62,10 +63,11 @@ bool supportedByTheWindowManager(xcb_connection_t* connection, xcb_window_t root
     return found;
 }
 
-// The window manager answers at once when it answers at all; a window manager that is busy is not waited for
-// long, and the window is then placed once it has been framed.
-constexpr int kAnswerTries = 100;
-constexpr unsigned long kMicrosecondsBetweenTries = 500;
+// The window manager answers within a few milliseconds when it answers at all; a window manager that is busy
+// is not waited for long, and the window is then placed once it has been framed. The property is looked at
+// often, so that the wait ends soon after the answer.
+constexpr qint64 kLongestWaitMs = 50;
+constexpr unsigned long kMicrosecondsBetweenLooks = 100;
 
 }  // namespace
 
@@ -109,9 +111,11 @@ bool frameKnownBeforeMapping(QWidget& window) {
     // Asked early, the window manager has often answered already.
     if (extentsOf(connection, id, extents)) return true;
     if (!askForFrameExtents(window)) return false;
-    for (int tries = 0; tries < kAnswerTries; ++tries) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!waited.hasExpired(kLongestWaitMs)) {
         if (extentsOf(connection, id, extents)) return true;
-        QThread::usleep(kMicrosecondsBetweenTries);
+        QThread::usleep(kMicrosecondsBetweenLooks);
     }
     return false;
 }
