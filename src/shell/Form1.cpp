@@ -5,6 +5,7 @@
 #include <QWindowStateChangeEvent>
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 #include "canvas/ImageBridge.h"
 #include "canvas/Viewport.h"
@@ -159,11 +160,12 @@ void Form1::MnuAbrir_Click() {
     ResumeNext next(Err);
     next([this] { CMDialog1.setAction(CommonDialog::Open); });
     if (Err.number() != 0) return;
-    openChosenFile(next, [this] { return loadPicture(CMDialog1.fileName()); });
+    openChosenFile(
+        next, [this] { return loadPicture(CMDialog1.fileName()); }, Read::InPlace);
 }
 
-void Form1::openFromOutside(const QString& path, const std::function<Picture()>& read) {
-    guarded([&] { openOutsideFile(path, read); });
+void Form1::openFromOutside(const QString& path, const std::function<Picture()>& read, Read how) {
+    guarded([&] { openOutsideFile(path, read, how); });
 }
 
 void Form1::showFirstLook(const QImage& corner) {
@@ -174,19 +176,21 @@ void Form1::showFirstLook(const QImage& corner) {
 }
 
 void Form1::Form_OLEDragDrop(const QString& fileName) {
-    openOutsideFile(fileName, [&fileName] { return loadPicture(fileName); });
+    openOutsideFile(
+        fileName, [&fileName] { return loadPicture(fileName); }, Read::InPlace);
 }
 
-void Form1::openOutsideFile(const QString& path, const std::function<Picture()>& read) {
+void Form1::openOutsideFile(const QString& path, const std::function<Picture()>& read, Read how) {
     Picture2->clearFirstLook();
     CMDialog1.acceptFile(path);
     ResumeNext next(Err);
-    openChosenFile(next, read);
+    openChosenFile(next, read, how);
 }
 
-void Form1::openChosenFile(ResumeNext& next, const std::function<Picture()>& read) {
+void Form1::openChosenFile(ResumeNext& next, const std::function<Picture()>& read, Read how) {
     next([&] {
-        const BusyCursor busy;
+        std::optional<BusyCursor> busy;
+        if (how == Read::InPlace) busy.emplace();
         Picture2->setPicture(read());
     });
     const RuntimeError loading = Err.last();

@@ -89,7 +89,10 @@ int runWindow(const lumbra::CommandLine& line, char** argv) {
     // Asked before the window shows: a reading that has ended by then puts no busy cursor on it.
     if (reading) {
         reading->whenFirstLook([&](const QImage& corner) { form.showFirstLook(corner); });
-        reading->whenDone([&] { form.openFromOutside(reading->path(), [&] { return reading->take(); }); });
+        reading->whenDone([&] {
+            form.openFromOutside(
+                reading->path(), [&] { return reading->take(); }, lumbra::Form1::Read::AlreadyDone);
+        });
     }
     form.show();
     return QApplication::exec();
