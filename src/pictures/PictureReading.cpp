@@ -34,10 +34,11 @@ void PictureReading::arrive(Handover& handover) {
         QMetaObject::invokeMethod(receiver_.get(), handover.callback, Qt::QueuedConnection);
 }
 
-void PictureReading::await(Handover& handover, std::function<void()> callback) {
+bool PictureReading::await(Handover& handover, std::function<void()> callback) {
     const std::lock_guard lock(mutex_);
     handover.callback = std::move(callback);
     if (handover.arrived) QMetaObject::invokeMethod(receiver_.get(), handover.callback, Qt::QueuedConnection);
+    return handover.arrived;
 }
 
 void PictureReading::whenFirstLook(std::function<void(const QImage&)> show) {
@@ -46,7 +47,11 @@ void PictureReading::whenFirstLook(std::function<void(const QImage&)> show) {
     });
 }
 
-void PictureReading::whenDone(std::function<void()> ready) { await(done_, std::move(ready)); }
+void PictureReading::whenDone(std::function<void()> ready) {
+    // A reading that has ended keeps nobody waiting: its busy cursor goes before a window takes it on, and
+    // the cursor's images need not be loaded at all.
+    if (await(done_, std::move(ready))) busy_.reset();
+}
 
 Picture PictureReading::take() {
     taken_ = true;

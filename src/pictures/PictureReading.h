@@ -18,9 +18,9 @@ namespace lumbra {
 
 // A picture file read on a thread of its own, so that the window can be built and painted while a large
 // picture decodes. The reading is the loader's, as "Abrir" reads, begun by an early reading; the busy
-// cursor shows until the picture is taken. A photo's top left corner, which is what the canvas shows first,
-// is shown for a first look as soon as the early reading has decoded its rows, while the rest decodes. Made
-// and used on the GUI thread.
+// cursor shows until the picture is taken, or until `whenDone` finds the reading ended. A photo's top left
+// corner, which is what the canvas shows first, is shown for a first look as soon as the early reading has
+// decoded its rows, while the rest decodes. Made and used on the GUI thread.
 class PictureReading {
 public:
     // Goes on with the early reading and its first look.
@@ -35,7 +35,8 @@ public:
     // been taken by then. Only a photo decoded in stripes and not turned by its camera's orientation has
     // one (a progressive JPEG has none: its corner would cost as much as the whole).
     void whenFirstLook(std::function<void(const QImage&)> show);
-    // Runs `ready` on the GUI thread once the reading has ended, however it ended; at once if it has.
+    // Runs `ready` on the GUI thread once the reading has ended, however it ended; at once if it has, and
+    // then the busy cursor goes now.
     void whenDone(std::function<void()> ready);
     // The picture, or the failure that refused it thrown again, the same a load in place would throw;
     // only once, in or after `ready`.
@@ -48,7 +49,8 @@ private:
         std::function<void()> callback;
     };
     void arrive(Handover& handover);
-    void await(Handover& handover, std::function<void()> callback);
+    // Whether the result had arrived already.
+    bool await(Handover& handover, std::function<void()> callback);
 
     std::unique_ptr<EarlyReading> early_;
     std::optional<BusyCursor> busy_;

@@ -12,8 +12,15 @@ namespace lumbra {
 std::optional<QMargins> frameExtents(const QWidget& window);
 
 // Asks the window manager which frame it will put around the window, before the window is mapped
-// (_NET_REQUEST_FRAME_EXTENTS), and waits a moment for the answer. True once the frame is known; false on
-// another platform, under a window manager that does not take the request, or when no answer came.
+// (_NET_REQUEST_FRAME_EXTENTS), and goes on without waiting for the answer: asked as soon as the window
+// has its final size and hints, the answer is there by the time the window is first shown. Makes the
+// native window if it was not made yet. False on another platform, or under a window manager that does
+// not take the request.
+bool askForFrameExtents(QWidget& window);
+
+// Whether the window manager has told the window's frame before the window is mapped: at once if it
+// answered an earlier request, otherwise it is asked now and waited for a moment. False on another
+// platform, under a window manager that does not take the request, or when no answer came.
 bool frameKnownBeforeMapping(QWidget& window);
 
 }  // namespace lumbra

@@ -1,31 +1,41 @@
 #include "shell/Artwork.h"
 
-#include <QString>
+#include <array>
 
 #include "canvas/PixelArtIcon.h"
-
-// The artwork is compiled into a static library, whose resource registration the linker drops
-// unless something calls it. Q_INIT_RESOURCE must be used outside any namespace.
-static void registerArtworkResources() { Q_INIT_RESOURCE(artwork); }
 
 namespace lumbra {
 namespace {
 
-QPixmap art(const QString& name) {
-    [[maybe_unused]] static const bool registered = (registerArtworkResources(), true);
-    return QPixmap(QStringLiteral(":/artwork/%1.xpm").arg(name));
-}
+// The pictures are XPM, which is C: compiled in as they are, they are read straight from memory, without
+// the image readers that a file or a resource goes through (and that load every image plugin to ask each
+// whether it reads XPM).
+#include "shell/artwork/command1.xpm"
+#include "shell/artwork/command2.xpm"
+#include "shell/artwork/command3.xpm"
+#include "shell/artwork/command4.xpm"
+#include "shell/artwork/command5.xpm"
+#include "shell/artwork/command6.xpm"
+#include "shell/artwork/command7.xpm"
+#include "shell/artwork/command8.xpm"
+#include "shell/artwork/program16.xpm"
+#include "shell/artwork/program32.xpm"
+
+const std::array<const char* const*, kButtonArtCount> kButtonArt = {
+    command1_xpm, command2_xpm, command3_xpm, command4_xpm,
+    command5_xpm, command6_xpm, command7_xpm, command8_xpm,
+};
 
 }  // namespace
 
 QPixmap buttonArt(int commandNumber) {
     if (commandNumber < 1 || commandNumber > kButtonArtCount) return {};
-    return art(QStringLiteral("command%1").arg(commandNumber));
+    return QPixmap(kButtonArt[std::size_t(commandNumber - 1)]);
 }
 
-QPixmap programArt32() { return art(QStringLiteral("program32")); }
+QPixmap programArt32() { return QPixmap(program32_xpm); }
 
-QPixmap programArt16() { return art(QStringLiteral("program16")); }
+QPixmap programArt16() { return QPixmap(program16_xpm); }
 
 QIcon programIcon() { return pixelArtIcon({programArt16(), programArt32()}); }
 

@@ -5,6 +5,7 @@
 #include <QWindowStateChangeEvent>
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 #include "canvas/Viewport.h"
 #include "commands/FileCommands.h"
@@ -15,6 +16,7 @@
 #include "pictures/PictureSaver.h"
 #include "runtime/BusyCursor.h"
 #include "runtime/Conversions.h"
+#include "runtime/FrameExtents.h"
 #include "runtime/MessageBoxCodes.h"
 #include "runtime/Twips.h"
 #include "runtime/WindowFrame.h"
@@ -59,6 +61,9 @@ Form1::Form1(Platform& platform, AppTitle& app)
     // A fixed border: the window cannot be resized or maximised.
     setFixedSize(sizeHint());
     app_.showOn(*this);
+    // The first placement waits for the window manager to tell the frame: asked now, with the window's size
+    // and hints final, it answers while the window is loaded and shown, not while the first showing waits.
+    askForFrameExtents(*this);
 }
 
 Form1::~Form1() = default;
@@ -155,13 +160,13 @@ void Form1::MnuAbrir_Click() {
     ResumeNext next(Err);
     next([this] { CMDialog1.setAction(CommonDialog::Open); });
     if (Err.number() != 0) return;
-    const ReadPicture opened =
-        openChosenFile(next, CMDialog1, [this] { return loadPicture(CMDialog1.fileName()); });
+    const ReadPicture opened = openChosenFile(
+        next, CMDialog1, [this] { return loadPicture(CMDialog1.fileName()); }, Read::InPlace);
     tellOpenFailure(CMDialog1, opened.failure);
 }
 
-void Form1::openFromOutside(const QString& path, const std::function<Picture()>& read) {
-    guarded([&] { openOutsideFile(path, read); });
+void Form1::openFromOutside(const QString& path, const std::function<Picture()>& read, Read how) {
+    guarded([&] { openOutsideFile(path, read, how); });
 }
 
 void Form1::showFirstLook(const QImage& corner) {
@@ -172,22 +177,24 @@ void Form1::showFirstLook(const QImage& corner) {
 }
 
 void Form1::Form_OLEDragDrop(const QString& fileName) {
-    openOutsideFile(fileName, [&fileName] { return loadPicture(fileName); });
+    openOutsideFile(
+        fileName, [&fileName] { return loadPicture(fileName); }, Read::InPlace);
 }
 
-void Form1::openOutsideFile(const QString& path, const std::function<Picture()>& read) {
+void Form1::openOutsideFile(const QString& path, const std::function<Picture()>& read, Read how) {
     Picture2->clearFirstLook();
     CMDialog1.acceptFile(path);
     ResumeNext next(Err);
-    const ReadPicture opened = openChosenFile(next, CMDialog1, read);
+    const ReadPicture opened = openChosenFile(next, CMDialog1, read, how);
     tellOpenFailure(CMDialog1, opened.failure);
 }
 
 Form1::ReadPicture Form1::openChosenFile(ResumeNext& next, const CommonDialog& dialog,
-                                         const std::function<Picture()>& read) {
+                                         const std::function<Picture()>& read, Read how) {
     ReadPicture opened;
     next([&] {
-        const BusyCursor busy;
+        std::optional<BusyCursor> busy;
+        if (how == Read::InPlace) busy.emplace();
         opened.picture = read();
         Picture2->setPicture(*opened.picture);
     });
@@ -228,8 +235,8 @@ void Form1::MnuPegardesde_Click() {
     ResumeNext next(Err);
     next([this] { CMDialog4.setAction(CommonDialog::Open); });
     if (Err.number() != 0) return;
-    const ReadPicture opened =
-        openChosenFile(next, CMDialog4, [this] { return loadPicture(CMDialog4.fileName()); });
+    const ReadPicture opened = openChosenFile(
+        next, CMDialog4, [this] { return loadPicture(CMDialog4.fileName()); }, Read::InPlace);
     RutaPegada = CMDialog4.fileName();
     // The clipboard takes the file's picture as it was read. It is emptied only once that picture is there
     // to take its place, so a file that did not load leaves it as it was, failing here as it did there.

@@ -40,9 +40,12 @@ public:
 
     // Runs the Load handler, as the program does once before the window is first shown.
     void load();
+    // Whether reading the picture holds the window, and the wait cursor shows over it while it does: a load
+    // in place holds it; a reading that has ended has its picture ready, and no cursor need be loaded.
+    enum class Read { InPlace, AlreadyDone };
     // Opens a file named from outside the window, on the command line, as "&Abrir" opens the file that
-    // its dialog returns; `read` gives the picture: the loader's, or a reading already under way.
-    void openFromOutside(const QString& path, const std::function<Picture()>& read);
+    // its dialog returns; `read` gives the picture: the loader's, or a reading that has ended.
+    void openFromOutside(const QString& path, const std::function<Picture()>& read, Read how = Read::InPlace);
     // A first look at a picture named on the command line, while it is read: shown where the picture will
     // stand once it has opened.
     void showFirstLook(const QImage& corner);
@@ -161,16 +164,16 @@ private:
         RuntimeError failure{0};
     };
     // What "&Abrir" and "&Pegar desde" share once their dialog names the file, each step a statement of
-    // `next`: the picture into the canvas, the bars, the caption. Gives the picture as read, or the
-    // failure of that step.
+    // `next`: the picture into the canvas (under the wait cursor when it is read in place), the bars, the
+    // caption. Gives the picture as read, or the failure of that step.
     ReadPicture openChosenFile(ResumeNext& next, const CommonDialog& dialog,
-                               const std::function<Picture()>& read);
+                               const std::function<Picture()>& read, Read how);
     // The messages that end an open: a refused picture, or a file that could not be read, named.
     void tellOpenFailure(const CommonDialog& dialog, const RuntimeError& reading);
     // The picture of a file as it leaves for the clipboard.
     QImage clipboardImageOf(const Picture& picture) const;
     // Opening a file named from outside: it stands in CMDialog1 as though the dialog had returned it.
-    void openOutsideFile(const QString& path, const std::function<Picture()>& read);
+    void openOutsideFile(const QString& path, const std::function<Picture()>& read, Read how);
     ToolState tools() const { return {*Text1, *Check1, *Picture2}; }
     void guarded(const std::function<void()>& handler) { guard_.run(handler); }
     void closeAboutBox();

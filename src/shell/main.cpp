@@ -92,11 +92,15 @@ int runWindow(const lumbra::CommandLine& line, char** argv) {
     lumbra::Form1 form(platform, app);
     messages.ownedBy(form);
     form.load();
-    form.show();
+    // Asked before the window shows: a reading that has ended by then puts no busy cursor on it.
     if (reading) {
         reading->whenFirstLook([&](const QImage& corner) { form.showFirstLook(corner); });
-        reading->whenDone([&] { form.openFromOutside(reading->path(), [&] { return reading->take(); }); });
+        reading->whenDone([&] {
+            form.openFromOutside(
+                reading->path(), [&] { return reading->take(); }, lumbra::Form1::Read::AlreadyDone);
+        });
     }
+    form.show();
     return QApplication::exec();
 }
 

@@ -60,7 +60,7 @@ class PictureTest : public testing::TestWithParam<PictureCase> {};
 TEST_P(PictureTest, LoadsAtItsSizeWithSixteenColoursAtMostAndTheRightMask) {
     const PictureCase& picture = GetParam();
     const QPixmap pixmap = picture.load();
-    ASSERT_FALSE(pixmap.isNull()) << "the resource was not found";
+    ASSERT_FALSE(pixmap.isNull()) << "the picture did not load";
     EXPECT_EQ(pixmap.size(), QSize(picture.size, picture.size));
     EXPECT_EQ(pixmap.hasAlpha(), picture.transparent);
 

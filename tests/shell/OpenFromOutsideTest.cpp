@@ -91,20 +91,38 @@ TEST_F(OpenFromOutside, AFileOpensExactlyAsAbrirOpensIt) {
     EXPECT_EQ(fromOutside(text).messages.size(), 1u);
 }
 
-TEST_F(OpenFromOutside, TheCursorIsBusyWhileThePictureIsReadAndNotUnderAMessage) {
-    std::optional<Qt::CursorShape> whileReading;
-    bool busyUnderMessage = true;
-    desktop.messages.whileShown = [&] { busyUnderMessage = QGuiApplication::overrideCursor() != nullptr; };
-    form->openFromOutside(text, [&] {
-        whileReading = QGuiApplication::overrideCursor()
-                           ? std::optional(QGuiApplication::overrideCursor()->shape())
-                           : std::nullopt;
-        return loadPicture(text);
-    });
-    EXPECT_EQ(whileReading, Qt::WaitCursor);
-    ASSERT_EQ(desktop.messages.calls.size(), 1u);
-    EXPECT_FALSE(busyUnderMessage);
-    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+// A read in place holds the window under the wait cursor; a reading that has ended has its picture ready,
+// and puts no cursor up for it. Neither leaves a cursor under the message that follows.
+TEST_F(OpenFromOutside, TheCursorIsBusyWhileAReadHoldsTheWindowAndNotUnderAMessage) {
+    const struct {
+        const char* name;
+        Form1::Read how;
+        std::optional<Qt::CursorShape> whileReading;
+    } cases[] = {
+        {"read in place", Form1::Read::InPlace, Qt::WaitCursor},
+        {"reading already done", Form1::Read::AlreadyDone, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        startAfresh();
+        std::optional<Qt::CursorShape> whileReading;
+        bool busyUnderMessage = true;
+        desktop.messages.whileShown = [&] {
+            busyUnderMessage = QGuiApplication::overrideCursor() != nullptr;
+        };
+        form->openFromOutside(
+            text,
+            [&] {
+                whileReading = QGuiApplication::overrideCursor()
+                                   ? std::optional(QGuiApplication::overrideCursor()->shape())
+                                   : std::nullopt;
+                return loadPicture(text);
+            },
+            c.how);
+        EXPECT_EQ(whileReading, c.whileReading) << c.name;
+        ASSERT_EQ(desktop.messages.calls.size(), 1u) << c.name;
+        EXPECT_FALSE(busyUnderMessage) << c.name;
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << c.name;
+    }
 }
 
 // The command line's file is read on a thread of its own while the window comes up; what it gives, the
@@ -127,6 +145,21 @@ TEST_F(OpenFromOutside, AReadingUnderWayGivesWhatAReadInPlaceGives) {
         EXPECT_EQ(outcome(), expected) << path.toStdString();
         EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     }
+}
+
+// A reading that has ended by the time the window asks for it keeps nobody waiting: the busy cursor goes
+// at once, before the window would take it on, and the picture is still there to take.
+TEST_F(OpenFromOutside, AReadingEndedBeforeTheWindowAsksLeavesNoBusyCursor) {
+    PictureReading reading(std::make_unique<EarlyReading>(photo, QSize(16, 16)));
+    bool ended = false;
+    reading.whenDone([&] { ended = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ended; }, kPatienceMs));
+    bool ready = false;
+    reading.whenDone([&] { ready = true; });
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the busy cursor stayed over an ended reading";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ready; }, kPatienceMs));
+    const Picture picture = reading.take();
+    EXPECT_EQ(QSize(picture.width(), picture.height()), QSize(40, 30));
 }
 
 // A photo's top left corner shows on the canvas before the whole photo is read, as the photo's own pixels
