@@ -323,7 +323,7 @@ TEST_P(SaveTargetTest, WritesIntoWhatTheNameNamesAndLeavesItWhatItWas) {
     saveSurface(plain, picture);
     const PrivateFolder folder;
     ASSERT_TRUE(folder.isValid());
-    const MadeTarget made = target.make(folder.path(), extension);
+    const MadeTarget made = target.make(folder, extension);
     if (!made.skipped.isEmpty())
         GTEST_SKIP() << "this target cannot be made here (" << made.skipped.toStdString() << ")";
     const RuntimeError failure = failureOf([&] { saveSurface(pathFromSystem(made.name), picture); });

@@ -125,7 +125,7 @@ TEST_P(ConvertInto, EachKindOfTargetTakesWhatANewFileWouldOrRefusesInOneLine) {
     ASSERT_EQ(plain.status, 0) << plain.errors.toStdString();
     const PrivateFolder targets;
     ASSERT_TRUE(targets.isValid());
-    const MadeTarget made = target.make(targets.path(), extension);
+    const MadeTarget made = target.make(targets, extension);
     if (!made.skipped.isEmpty())
         GTEST_SKIP() << "this target cannot be made here (" << made.skipped.toStdString() << ")";
     const Finished run = lumbraWithBytes({"--convert", path("entrada.gif.png").toUtf8(), made.name});

@@ -448,7 +448,7 @@ TEST_P(SaveAsInto, EachKindOfTargetTakesTheCanvasOrTheFailureIsNamed) {
     form->MnuGuardaco->trigger();
     const PrivateFolder targets;
     ASSERT_TRUE(targets.isValid());
-    const MadeTarget made = target.make(targets.path(), extension);
+    const MadeTarget made = target.make(targets, extension);
     if (!made.skipped.isEmpty())
         GTEST_SKIP() << "this target cannot be made here (" << made.skipped.toStdString() << ")";
 

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <ftw.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <QByteArray>
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace lumbra {
@@ -57,12 +59,6 @@ public:
         QByteArray name = prefix() + "XXXXXX";
         if (::mkdtemp(name.data()) != nullptr) path_ = name;
     }
-    // Whether a folder is one of these, in the system's temporary folder: the only place where tests make
-    // device nodes and FIFOs.
-    static bool holds(const QByteArray& folder) {
-        return folder.startsWith(prefix()) && !folder.contains("/../") &&
-               folder.indexOf('/', prefix().size()) < 0;
-    }
     ~PrivateFolder() {
         if (isValid())
             ::nftw(
@@ -75,8 +71,27 @@ public:
 
     bool isValid() const { return !path_.isEmpty(); }
     const QByteArray& path() const { return path_; }
+    // The name of an entry of this folder.
+    QByteArray file(const QByteArray& name) const { return path_ + '/' + name; }
+
+    // A FIFO, or a character device node with these numbers, made in this folder: the only place where
+    // tests make them. Their names, or nothing with errno saying why.
+    std::optional<QByteArray> makeFifo(const QByteArray& name) const {
+        return makeNode(name, [](const char* node) { return ::mkfifo(node, 0644); });
+    }
+    std::optional<QByteArray> makeDeviceNode(const QByteArray& name, dev_t device) const {
+        return makeNode(name, [device](const char* node) { return ::mknod(node, S_IFCHR | 0666, device); });
+    }
 
 private:
+    template <class Make>
+    std::optional<QByteArray> makeNode(const QByteArray& name, Make make) const {
+        errno = EINVAL;
+        if (!isValid() || name.isEmpty() || name.contains('/')) return std::nullopt;
+        const QByteArray node = file(name);
+        if (make(node.constData()) != 0) return std::nullopt;
+        return node;
+    }
     static QByteArray prefix() { return QFile::encodeName(QDir::tempPath()) + "/lumbra-targets-"; }
 
     QByteArray path_;

@@ -130,7 +130,7 @@ struct MadeTarget {
 struct SaveTargetCase {
     const char* name;
     // Makes the target in `folder`, its name ending in `extension`.
-    std::function<MadeTarget(const QByteArray& folder, const QByteArray& extension)> make;
+    std::function<MadeTarget(const PrivateFolder& folder, const QByteArray& extension)> make;
     int number = 0;  // the error a save into it gives; 0 for none
     int cause = 0;   // and the errno whose reason it names
 };
@@ -152,22 +152,12 @@ inline std::string stillOfKind(const QByteArray& name, mode_t kind, dev_t device
 
 inline QString refusal(const char* call) { return QString("%1: %2").arg(call, std::strerror(errno)); }
 
-// Where a device node or a FIFO may be made: in a private temporary folder of the tests' own, never
-// anywhere else; nothing otherwise.
-inline std::optional<QByteArray> privateNode(const QByteArray& folder, const QByteArray& name) {
-    if (!PrivateFolder::holds(folder) || name.contains('/')) return std::nullopt;
-    return folder + '/' + name;
-}
-inline const QString kNotPrivate = QStringLiteral("not in a private temporary folder");
-
 // A node with the numbers of a device of the system's, private to the folder.
-inline MadeTarget deviceNode(const QByteArray& folder, const QByteArray& name, unsigned minor) {
-    const std::optional<QByteArray> inside = privateNode(folder, name);
-    if (!inside) return {.name = {}, .skipped = kNotPrivate};
-    const QByteArray node = *inside;
+inline MadeTarget deviceNode(const PrivateFolder& folder, const QByteArray& name, unsigned minor) {
     const dev_t device = makedev(1, minor);
-    if (::mknod(node.constData(), S_IFCHR | 0666, device) != 0)
-        return {.name = {}, .skipped = refusal("mknod")};
+    const std::optional<QByteArray> made = folder.makeDeviceNode(name, device);
+    if (!made) return {.name = {}, .skipped = refusal("mknod")};
+    const QByteArray node = *made;
     // A container may allow the node and refuse to open it.
     const int opened = ::open(node.constData(), O_WRONLY | O_CLOEXEC);
     if (opened < 0) return {.name = {}, .skipped = refusal("open of a device node")};
@@ -175,18 +165,17 @@ inline MadeTarget deviceNode(const QByteArray& folder, const QByteArray& name, u
     return {.name = node, .changed = [node, device] { return stillOfKind(node, S_IFCHR, device); }};
 }
 
-inline MadeTarget nullDevice(const QByteArray& folder, const QByteArray& extension) {
+inline MadeTarget nullDevice(const PrivateFolder& folder, const QByteArray& extension) {
     return deviceNode(folder, "nulo" + extension, 3);
 }
-inline MadeTarget fullDevice(const QByteArray& folder, const QByteArray& extension) {
+inline MadeTarget fullDevice(const PrivateFolder& folder, const QByteArray& extension) {
     return deviceNode(folder, "lleno" + extension, 7);
 }
 
-inline MadeTarget fifoWithReader(const QByteArray& folder, const QByteArray& extension) {
-    const std::optional<QByteArray> inside = privateNode(folder, "tuberia" + extension);
-    if (!inside) return {.name = {}, .skipped = kNotPrivate};
-    const QByteArray fifo = *inside;
-    if (::mkfifo(fifo.constData(), 0644) != 0) return {.name = {}, .skipped = refusal("mkfifo")};
+inline MadeTarget fifoWithReader(const PrivateFolder& folder, const QByteArray& extension) {
+    const std::optional<QByteArray> made = folder.makeFifo("tuberia" + extension);
+    if (!made) return {.name = {}, .skipped = refusal("mkfifo")};
+    const QByteArray fifo = *made;
     const std::shared_ptr<OtherEnd> reader = OtherEnd::ofFifo(fifo);
     if (!reader) return {.name = {}, .skipped = refusal("open of the FIFO")};
     return {.name = fifo,
@@ -194,16 +183,15 @@ inline MadeTarget fifoWithReader(const QByteArray& folder, const QByteArray& ext
             .changed = [fifo] { return stillOfKind(fifo, S_IFIFO); }};
 }
 
-inline MadeTarget fifoWithoutReader(const QByteArray& folder, const QByteArray& extension) {
-    const std::optional<QByteArray> inside = privateNode(folder, "tuberia" + extension);
-    if (!inside) return {.name = {}, .skipped = kNotPrivate};
-    const QByteArray fifo = *inside;
-    if (::mkfifo(fifo.constData(), 0644) != 0) return {.name = {}, .skipped = refusal("mkfifo")};
+inline MadeTarget fifoWithoutReader(const PrivateFolder& folder, const QByteArray& extension) {
+    const std::optional<QByteArray> made = folder.makeFifo("tuberia" + extension);
+    if (!made) return {.name = {}, .skipped = refusal("mkfifo")};
+    const QByteArray fifo = *made;
     return {.name = fifo, .changed = [fifo] { return stillOfKind(fifo, S_IFIFO); }};
 }
 
-inline MadeTarget socketWithReader(const QByteArray& folder, const QByteArray& extension) {
-    const QByteArray socket = folder + "/enchufe" + extension;
+inline MadeTarget socketWithReader(const PrivateFolder& folder, const QByteArray& extension) {
+    const QByteArray socket = folder.file("enchufe" + extension);
     const std::shared_ptr<OtherEnd> reader = OtherEnd::ofSocket(socket);
     if (!reader) return {.name = {}, .skipped = refusal("bind")};
     return {.name = socket,
@@ -238,8 +226,8 @@ inline std::optional<QByteArray> attribute(const QByteArray& file, const char* n
 }
 
 // Owned by nobody (65534), mode 0640, an ACL and a user attribute where the file system keeps them.
-inline MadeTarget fileOfAnotherOwner(const QByteArray& folder, const QByteArray& extension) {
-    const QByteArray file = folder + "/ajeno" + extension;
+inline MadeTarget fileOfAnotherOwner(const PrivateFolder& folder, const QByteArray& extension) {
+    const QByteArray file = folder.file("ajeno" + extension);
     if (!writeBytes(file, kOldContent)) return {.name = {}, .skipped = refusal("write")};
     if (::chown(file.constData(), 65534, 65534) != 0) return {.name = {}, .skipped = refusal("chown")};
     if (::chmod(file.constData(), 0640) != 0) return {.name = {}, .skipped = refusal("chmod")};
@@ -264,9 +252,9 @@ inline MadeTarget fileOfAnotherOwner(const QByteArray& folder, const QByteArray&
 }
 
 // Saved under its first name, read under its second.
-inline MadeTarget fileWithTwoNames(const QByteArray& folder, const QByteArray& extension) {
-    const QByteArray first = folder + "/primero" + extension;
-    const QByteArray second = folder + "/segundo" + extension;
+inline MadeTarget fileWithTwoNames(const PrivateFolder& folder, const QByteArray& extension) {
+    const QByteArray first = folder.file("primero" + extension);
+    const QByteArray second = folder.file("segundo" + extension);
     if (!writeBytes(first, kOldContent)) return {.name = {}, .skipped = refusal("write")};
     if (::link(first.constData(), second.constData()) != 0) return {.name = {}, .skipped = refusal("link")};
     return {.name = first,
@@ -283,10 +271,10 @@ inline MadeTarget fileWithTwoNames(const QByteArray& folder, const QByteArray& e
 
 // A symbolic link to a file in another folder: the file takes the picture in the format that the link's
 // name asks for, whatever the file's own name, and the link stays a link.
-inline MadeTarget linkToAFile(const QByteArray& folder, const QByteArray& extension) {
-    const QByteArray link = folder + "/enlace" + extension;
-    const QByteArray file = folder + "/lejos/dibujo.bmp";
-    if (::mkdir((folder + "/lejos").constData(), 0755) != 0 || !writeBytes(file, kOldContent) ||
+inline MadeTarget linkToAFile(const PrivateFolder& folder, const QByteArray& extension) {
+    const QByteArray link = folder.file("enlace" + extension);
+    const QByteArray file = folder.file("lejos/dibujo.bmp");
+    if (::mkdir(folder.file("lejos").constData(), 0755) != 0 || !writeBytes(file, kOldContent) ||
         ::symlink("lejos/dibujo.bmp", link.constData()) != 0)
         return {.name = {}, .skipped = refusal("symlink")};
     return {.name = link,
@@ -300,12 +288,12 @@ inline MadeTarget linkToAFile(const QByteArray& folder, const QByteArray& extens
 }
 
 // A new file whose name holds these bytes, and nothing else in the folder afterwards.
-inline MadeTarget newFileNamed(const QByteArray& folder, const QByteArray& name) {
-    const QByteArray file = folder + '/' + name;
+inline MadeTarget newFileNamed(const PrivateFolder& folder, const QByteArray& name) {
+    const QByteArray file = folder.file(name);
     return {.name = file,
             .received = [file] { return bytesOfFile(file); },
-            .changed = [folder, name]() -> std::string {
-                const std::vector<QByteArray> names = namesIn(folder);
+            .changed = [place = folder.path(), name]() -> std::string {
+                const std::vector<QByteArray> names = namesIn(place);
                 if (names == std::vector<QByteArray>{name}) return {};
                 std::string found = "the folder holds:";
                 for (const QByteArray& each : names)
@@ -326,9 +314,9 @@ inline const SaveTargetCase kSaveTargets[] = {
     {"AnotherOwnersFile", made::fileOfAnotherOwner},
     {"FileWithTwoNames",  made::fileWithTwoNames},
     {"LinkToAFile",       made::linkToAFile},
-    {"NameWithByteFF",    [](const QByteArray& folder, const QByteArray& extension) { return made::newFileNamed(folder, "dibujo\xFF" + extension); }},
-    {"NameInLatin1",      [](const QByteArray& folder, const QByteArray& extension) { return made::newFileNamed(folder, "dise\xF1o \xE9" + extension); }},
-    {"NameWithNewline",   [](const QByteArray& folder, const QByteArray& extension) { return made::newFileNamed(folder, "dos\nl\xC3\xADneas" + extension); }},
+    {"NameWithByteFF",    [](const PrivateFolder& folder, const QByteArray& extension) { return made::newFileNamed(folder, "dibujo\xFF" + extension); }},
+    {"NameInLatin1",      [](const PrivateFolder& folder, const QByteArray& extension) { return made::newFileNamed(folder, "dise\xF1o \xE9" + extension); }},
+    {"NameWithNewline",   [](const PrivateFolder& folder, const QByteArray& extension) { return made::newFileNamed(folder, "dos\nl\xC3\xADneas" + extension); }},
 };
 // clang-format on
 
