@@ -4,11 +4,11 @@
 #include <QImageWriter>
 #include <algorithm>
 #include <span>
-#include <thread>
 
 #include "formats/BmpWriter.h"
 #include "formats/QuickPngWriter.h"
 #include "raster/Surface.h"
+#include "runtime/UsableCores.h"
 
 namespace lumbra {
 namespace {
@@ -33,7 +33,7 @@ QByteArray pngFile(const QImage& image, const std::atomic<bool>& cancelled) {
     const QImage rgb = opaque(image);
     const PixelRows rows{reinterpret_cast<const std::uint32_t*>(rgb.constBits()), rgb.width(), rgb.height(),
                          std::size_t(rgb.bytesPerLine()) / sizeof(std::uint32_t)};
-    return encodePngQuickly(rows, int(std::max(1u, std::thread::hardware_concurrency())), cancelled);
+    return encodePngQuickly(rows, usableCores(), cancelled);
 }
 
 QByteArray bmpFile(const QImage& image, const std::atomic<bool>& cancelled) {
