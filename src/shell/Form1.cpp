@@ -54,16 +54,19 @@ Form1::Form1(Platform& platform, AppTitle& app)
     client->setFont(font);
     setCentralWidget(client);
 
-    createControls(client);
+    // The client area has its fixed size and the menu bar its items: the window's size is final before the
+    // controls exist.
     createMenus();
-    wireEvents();
-    new FileDrop(*this, [this](const QString& file) { guarded([&] { Form_OLEDragDrop(file); }); });
     // A fixed border: the window cannot be resized or maximised.
     setFixedSize(sizeHint());
     app_.showOn(*this);
-    // The first placement waits for the window manager to tell the frame: asked now, with the window's size
-    // and hints final, it answers while the window is loaded and shown, not while the first showing waits.
+    // The first placement waits for the window manager to tell the frame, which takes it a few
+    // milliseconds: asked now, with the window's size and hints final, it answers while the controls are
+    // made and the window is loaded, not while the first showing waits.
     askForFrameExtents(*this);
+    createControls(client);
+    wireEvents();
+    new FileDrop(*this, [this](const QString& file) { guarded([&] { Form_OLEDragDrop(file); }); });
 }
 
 Form1::~Form1() = default;

@@ -48,8 +48,10 @@ inline void readBoth(int out, int err, Finished& finished) {
 }
 
 // A program run as a script would run it: no display at all, and each argument the bytes it is (QProcess
-// would pass them through UTF-8 text, which has no room for bytes that are not UTF-8).
-inline Finished runWithoutDisplay(const char* program, const std::vector<QByteArray>& arguments) {
+// would pass them through UTF-8 text, which has no room for bytes that are not UTF-8); in the folder given,
+// or in this one.
+inline Finished runWithoutDisplay(const char* program, const std::vector<QByteArray>& arguments,
+                                  const char* workingFolder = nullptr) {
     std::vector<QByteArray> environment;
     for (char** entry = environ; *entry != nullptr; ++entry) {
         const QByteArray variable(*entry);
@@ -70,6 +72,7 @@ inline Finished runWithoutDisplay(const char* program, const std::vector<QByteAr
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
+    if (workingFolder != nullptr) posix_spawn_file_actions_addchdir_np(&actions, workingFolder);
     pid_t child = 0;
     const int spawned = posix_spawn(&child, program, &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
