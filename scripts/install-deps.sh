@@ -14,6 +14,8 @@ packages=(
     libjpeg62-turbo-dev
     # printing: the CUPS client library's header, to hear whether CUPS took a job
     libcups2-dev
+    # start-up: fontconfig's header, to have it read its configuration while the window is built
+    libfontconfig-dev
     # desktop integration checks: the desktop entry, the AppStream metadata, the Debian package
     desktop-file-utils appstream debhelper lintian dpkg-dev
     # end-to-end tests: a real X server, a window manager, X event and screenshot tools

@@ -17,6 +17,7 @@
 #include "shell/Convert.h"
 #include "shell/Form1.h"
 #include "shell/Spanish.h"
+#include "shell/StartAhead.h"
 
 namespace {
 
@@ -66,13 +67,16 @@ constexpr QSize kMostTheCanvasShowsAtFirst{512, 512};
 
 int runWindow(const lumbra::CommandLine& line, char** argv) {
     // A picture named on the command line decodes while Qt starts, and the window is built and first
-    // painted.
+    // painted; so do fontconfig's reading and the session bus's connection, which the first controls wait
+    // for.
     std::unique_ptr<lumbra::EarlyReading> early;
     if (line.task == lumbra::CommandLine::Task::Open)
         early = std::make_unique<lumbra::EarlyReading>(line.input, kMostTheCanvasShowsAtFirst);
+    const lumbra::FontConfigurationAhead fonts;
     // Qt is given no argument of ours: a file named like one of its own options is still a file.
     int onlyTheName = 1;
     QApplication application(onlyTheName, argv);
+    const lumbra::SessionBusAhead sessionBus;
     std::optional<lumbra::PictureReading> reading;
     if (early) reading.emplace(std::move(early));
     QApplication::setApplicationName(QStringLiteral("lumbra"));
