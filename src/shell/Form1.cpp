@@ -53,20 +53,19 @@ Form1::Form1(Platform& platform, AppTitle& app)
     font.setBold(true);
     client->setFont(font);
     setCentralWidget(client);
-
-    // The client area has its fixed size and the menu bar its items: the window's size is final before the
-    // controls exist.
-    createMenus();
-    // A fixed border: the window cannot be resized or maximised.
-    setFixedSize(sizeHint());
-    app_.showOn(*this);
-    // The first placement waits for the window manager to tell the frame, which takes it a few
-    // milliseconds: asked now, with the window's size and hints final, it answers while the controls are
-    // made and the window is loaded, not while the first showing waits.
+    // A fixed border: the window cannot be resized or maximised. The window manager frames every window
+    // that cannot be resized alike, whatever its size, so the first placement's question about the frame,
+    // which takes it several milliseconds to answer, goes out now and is answered while the window is built
+    // and loaded; the size is made final once the menu bar has its items.
+    setFixedSize(client->size());
     askForFrameExtents(*this);
+
     createControls(client);
+    createMenus();
     wireEvents();
     new FileDrop(*this, [this](const QString& file) { guarded([&] { Form_OLEDragDrop(file); }); });
+    setFixedSize(sizeHint());
+    app_.showOn(*this);
 }
 
 Form1::~Form1() = default;

@@ -168,6 +168,9 @@ void Form1::createMenus() {
     }
     MnuInvertircolo->setCheckable(true);
     MnuRehacer->setShortcuts({Qt::CTRL | Qt::Key_Y, Qt::CTRL | Qt::SHIFT | Qt::Key_Z});
+    // Undo and redo are offered only when there is a step to take.
+    connect(Picture2, &PictureBox::historyChanged, this, &Form1::showHistorySteps);
+    showHistorySteps();
 
     // The pen widths: a control array of ten items with one handler that is given the index. Width 10 is
     // on Ctrl+F11, leaving Ctrl+F10 free.
@@ -251,10 +254,6 @@ void Form1::wireEvents() {
     onEvent(HScroll1, &ScrollBar::scroll, &Form1::HScroll1_Scroll);
     onEvent(VScroll1, &ScrollBar::change, &Form1::VScroll1_Change);
     onEvent(VScroll1, &ScrollBar::scroll, &Form1::VScroll1_Scroll);
-
-    // Undo and redo are offered only when there is a step to take.
-    connect(Picture2, &PictureBox::historyChanged, this, &Form1::showHistorySteps);
-    showHistorySteps();
 }
 
 }  // namespace lumbra
