@@ -15,8 +15,7 @@ std::optional<QMargins> frameExtents(const QWidget& window);
 // (_NET_REQUEST_FRAME_EXTENTS), and goes on without waiting for the answer: asked as soon as the window
 // has its final flags and size limits (the frame follows those and whether the window can be resized, not
 // its size), the answer is there by the time the window is first shown. Makes the native window if it was
-// not made yet. False on another platform, or under a window manager that does
-// not take the request.
+// not made yet. False on another platform, or under a window manager that does not take the request.
 bool askForFrameExtents(QWidget& window);
 
 // Whether the window manager has told the window's frame before the window is mapped: at once if it
