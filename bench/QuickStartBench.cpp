@@ -85,12 +85,11 @@ public:
 
     // Waits until no photo pixel is left in the watched rows, or the time is up: whatever was drawn
     // before is forgotten, the rows are read once whole, and then again wherever something is drawn.
-    bool waitForNoPhoto(Clock::time_point deadline) {
+    void waitForNoPhoto(Clock::time_point deadline) {
         while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) std::free(event);
         readRows(0, width_, 0, height_);
         while (shown_ > 0)
-            if (!readDamage(deadline)) return false;
-        return true;
+            if (!readDamage(deadline)) return;
     }
 
     // Waits until the photo shows in the watched rows; the moment the drawing that completed it was
