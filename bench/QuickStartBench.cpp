@@ -26,6 +26,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "RatioReporter.h"
@@ -139,14 +140,17 @@ private:
         left = std::max(left, 0);
         right = std::min(right, width_);
         if (left >= right) return;
+        // All the rows are asked for before any answer is awaited: one trip to the X server, not one a row.
+        std::vector<std::pair<int, xcb_get_image_cookie_t>> asked;
         for (int row = 0; row < kWatchedRows; ++row) {
             const int y = rows_[std::size_t(row)];
-            if (y < top || y >= bottom) continue;
-            xcb_get_image_reply_t* image = xcb_get_image_reply(
-                connection_,
-                xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, root_, std::int16_t(left),
-                              std::int16_t(y), std::uint16_t(right - left), 1, ~0u),
-                nullptr);
+            if (y >= top && y < bottom)
+                asked.emplace_back(
+                    row, xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, root_, std::int16_t(left),
+                                       std::int16_t(y), std::uint16_t(right - left), 1, ~0u));
+        }
+        for (const auto& [row, cookie] : asked) {
+            xcb_get_image_reply_t* image = xcb_get_image_reply(connection_, cookie, nullptr);
             if (image == nullptr) fail("the screen cannot be read");
             // A 24-bit screen's pixels come as 32-bit words, blue in the lowest byte, as QRgb has them.
             if (xcb_get_image_data_length(image) < 4 * (right - left))
