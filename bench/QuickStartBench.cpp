@@ -122,8 +122,10 @@ private:
         int left = width_, right = 0, top = height_, bottom = 0;
         for (; event != nullptr; event = xcb_poll_for_event(connection_)) {
             if ((event->response_type & 0x7F) == damageNotify_) {
-                reported_ = Clock::now();
                 const xcb_rectangle_t area = reinterpret_cast<xcb_damage_notify_event_t*>(event)->area;
+                // Drawing between the watched rows changes no count, so it cannot be what completed the
+                // photo: the moment kept is that of the last report that crossed one of them.
+                if (crossesWatchedRow(area)) reported_ = Clock::now();
                 left = std::min(left, int(area.x));
                 right = std::max(right, area.x + area.width);
                 top = std::min(top, int(area.y));
@@ -133,6 +135,11 @@ private:
         }
         if (left < right && top < bottom) readRows(left, right, top, bottom);
         return true;
+    }
+
+    bool crossesWatchedRow(const xcb_rectangle_t& area) const {
+        return std::any_of(rows_.begin(), rows_.end(),
+                           [&](int y) { return y >= area.y && y < area.y + area.height; });
     }
 
     // Reads the watched rows between top and bottom from left to right, and counts the photo's pixels anew.
