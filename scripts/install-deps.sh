@@ -7,6 +7,8 @@ packages=(
     # build
     cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev
     googletest libgtest-dev libbenchmark-dev
+    # the quick-start bench watches the screen through the X DAMAGE extension
+    libxcb-damage0-dev
     # PNG pictures, decoded by our own reader straight into the canvas's pixels
     libpng-dev
     # JPEG photos, decoded by libjpeg-turbo in stripes straight into the canvas's pixels, and JPEG files
