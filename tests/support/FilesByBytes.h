@@ -57,9 +57,12 @@ class PrivateFolder {
 public:
     PrivateFolder() {
         QByteArray name = prefix() + "XXXXXX";
-        if (::mkdtemp(name.data()) != nullptr) path_ = name;
+        if (::mkdtemp(name.data()) == nullptr) return;
+        path_ = name;
+        temporaryFolder_ = ::open(path_.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     }
     ~PrivateFolder() {
+        if (temporaryFolder_ >= 0) ::close(temporaryFolder_);
         if (isValid())
             ::nftw(
                 path_.constData(),
@@ -75,26 +78,31 @@ public:
     QByteArray file(const QByteArray& name) const { return path_ + '/' + name; }
 
     // A FIFO, or a character device node with these numbers, made in this folder: the only place where
-    // tests make them. Their names, or nothing with errno saying why.
+    // tests make them. Each is made relative to the folder's own descriptor, under a name without a slash,
+    // so it cannot land anywhere else. Their names, or nothing with errno saying why.
     std::optional<QByteArray> makeFifo(const QByteArray& name) const {
-        return makeNode(name, [](const char* node) { return ::mkfifo(node, 0644); });
+        return makeNode(name,
+                        [this](const char* entry) { return ::mkfifoat(temporaryFolder_, entry, 0644); });
     }
     std::optional<QByteArray> makeDeviceNode(const QByteArray& name, dev_t device) const {
-        return makeNode(name, [device](const char* node) { return ::mknod(node, S_IFCHR | 0666, device); });
+        return makeNode(name, [this, device](const char* entry) {
+            return ::mknodat(temporaryFolder_, entry, S_IFCHR | 0666, device);
+        });
     }
 
 private:
     template <class Make>
     std::optional<QByteArray> makeNode(const QByteArray& name, Make make) const {
         errno = EINVAL;
-        if (!isValid() || name.isEmpty() || name.contains('/')) return std::nullopt;
-        const QByteArray node = file(name);
-        if (make(node.constData()) != 0) return std::nullopt;
-        return node;
+        if (temporaryFolder_ < 0 || name.isEmpty() || name.contains('/')) return std::nullopt;
+        if (make(name.constData()) != 0) return std::nullopt;
+        return file(name);
     }
     static QByteArray prefix() { return QFile::encodeName(QDir::tempPath()) + "/lumbra-targets-"; }
 
     QByteArray path_;
+    // The folder itself, held open: what its nodes are made in.
+    int temporaryFolder_ = -1;
 };
 
 }  // namespace lumbra
