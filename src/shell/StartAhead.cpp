@@ -8,12 +8,12 @@ namespace lumbra {
 
 // Fontconfig keeps the configuration it loads first; should Qt ask before this has loaded it, each loads
 // one and the later is dropped.
-FontConfigurationAhead::FontConfigurationAhead() : reading_([] { FcInit(); }) {}
+std::jthread readFontConfigurationAhead() {
+    return std::jthread([] { FcInit(); });
+}
 
-FontConfigurationAhead::~FontConfigurationAhead() { reading_.join(); }
-
-SessionBusAhead::SessionBusAhead() : connecting_([] { QDBusConnection::sessionBus(); }) {}
-
-SessionBusAhead::~SessionBusAhead() { connecting_.join(); }
+std::jthread connectSessionBusAhead() {
+    return std::jthread([] { QDBusConnection::sessionBus(); });
+}
 
 }  // namespace lumbra

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <thread>
 
 #include "pictures/ClipboardFiles.h"
 #include "pictures/EarlyReading.h"
@@ -72,11 +73,11 @@ int runWindow(const lumbra::CommandLine& line, char** argv) {
     std::unique_ptr<lumbra::EarlyReading> early;
     if (line.task == lumbra::CommandLine::Task::Open)
         early = std::make_unique<lumbra::EarlyReading>(line.input, kMostTheCanvasShowsAtFirst);
-    const lumbra::FontConfigurationAhead fonts;
+    const std::jthread fonts = lumbra::readFontConfigurationAhead();
     // Qt is given no argument of ours: a file named like one of its own options is still a file.
     int onlyTheName = 1;
     QApplication application(onlyTheName, argv);
-    const lumbra::SessionBusAhead sessionBus;
+    const std::jthread sessionBus = lumbra::connectSessionBusAhead();
     std::optional<lumbra::PictureReading> reading;
     if (early) reading.emplace(std::move(early));
     QApplication::setApplicationName(QStringLiteral("lumbra"));
